@@ -1,0 +1,52 @@
+// The audio layer: sources that restart when played again, a master volume, and a backend.
+// Headless runs use the recording backend, so tests can see which sound followed which action.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    // Starts (or restarts) a clip at the given final volume.
+    virtual void Play(const std::string& clip, float volume, bool loop) = 0;
+    virtual void Stop(const std::string& clip) = 0;
+    virtual void SetVolume(const std::string& clip, float volume) = 0;
+};
+
+// Silent, keeps the names of the clips it was asked to play, in order.
+class RecordingAudioBackend : public AudioBackend {
+public:
+    void Play(const std::string& clip, float, bool) override { played.push_back(clip); }
+    void Stop(const std::string&) override {}
+    void SetVolume(const std::string&, float) override {}
+    std::vector<std::string> played;
+};
+
+class AudioSource {
+public:
+    std::string clip;
+    float volume = 1.0f;
+    bool loop = false;
+    // Music ignores the master volume.
+    bool ignoreListenerVolume = false;
+
+    void Play();
+    void Stop();
+    void SetVolume(float v);
+    bool isPlaying() const { return playing_; }
+
+private:
+    bool playing_ = false;
+};
+
+class AudioListener {
+public:
+    static float volume();
+    static void SetVolume(float v);
+    static void SetBackend(AudioBackend* backend);
+    static AudioBackend* backend();
+};
+
+}  // namespace engine
