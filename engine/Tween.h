@@ -58,7 +58,7 @@ public:
     bool IsActive() const { return alive_; }
     bool IsPlaying() const { return alive_ && started_; }  // past its delay
     // Seconds played in the current loop (delay excluded).
-    float Elapsed() const { return position_; }
+    float Elapsed() const { return static_cast<float>(position_); }
     // Seconds of one loop.
     float Duration() const { return duration_; }
     float Delay() const { return delay_; }
@@ -93,12 +93,12 @@ private:
     void Apply(float loopFraction);  // writes the value for a fraction of the current loop
     void ApplyFinal();
     void Finish();                   // ends the tween and fires OnComplete
-    float Progress(float loopFraction) const;  // eased and direction-aware
+    bool Backward(int loopIndex) const;  // the way back of a yoyo
 
     Vec3 ReadVec() const;
     void WriteVec(Vec3 v);
     Vec3 PathPoint(float fraction) const;
-    void ApplyPath(float fraction, float travel);
+    void ApplyPath(float fraction, bool back);
 
     TweenManager* manager_ = nullptr;
     uint32_t index_ = 0;
@@ -106,7 +106,6 @@ private:
     bool alive_ = false;
     bool started_ = false;
     bool relative_ = false;
-    bool finishing_ = false;
 
     Kind kind_ = Kind::FloatFn;
     uint8_t axes_ = AxisAll;
@@ -118,8 +117,9 @@ private:
 
     float duration_ = 0;
     float delay_ = 0;
-    float delayElapsed_ = 0;
-    float position_ = 0;
+    // Kept in double so that hours of endless loops add up without losing time.
+    double delayElapsed_ = 0;
+    double position_ = 0;
     float timeScale_ = 1;
 
     const void* target_ = nullptr;
@@ -202,8 +202,13 @@ private:
     static constexpr int kChunk = 64;
 
     Tween& Create(const void* target, float duration);
+    Tween& CreateVec(Transform& t, Tween::Kind kind, uint8_t axes, Vec3 to, float duration);
     Tween& Slot(uint32_t index) { return *slots_[index]; }
+    void Grow();
+    void MarkEnded(Tween& t);
     void End(Tween& t, bool complete);
+    template <typename Pred>
+    void EndWhere(Pred pred, bool complete);
     void Compact();
 
     std::vector<std::unique_ptr<Tween[]>> chunks_;  // slots never move once made
