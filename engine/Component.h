@@ -1,0 +1,62 @@
+// Behaviour attached to a GameObject. Derive through ComponentOf<T> to get Clone() for free
+// (T's copy constructor is the deep copy used by Scene::Instantiate).
+#pragma once
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Component;
+
+// Pairs each object of an instantiated template with its copy, so that a copied component can
+// point its references at the copy instead of the template (see Component::Remap).
+class CloneMap {
+public:
+    // The copy of obj, or obj itself when it lies outside the copied tree.
+    GameObject* Map(GameObject* obj) const;
+    // The component at the same place on the copied object, or comp itself when outside.
+    template <class T>
+    T* Map(T* comp) const {
+        return comp ? static_cast<T*>(MapComponent(comp)) : nullptr;
+    }
+    std::vector<std::pair<const GameObject*, GameObject*>> pairs;
+
+private:
+    Component* MapComponent(Component* comp) const;
+};
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = default;  // the owner is set again by the copy's object
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    GameObject* gameObject() const { return owner_; }
+    Transform& transform() const;
+
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    // Called on each copied component once the whole tree is copied.
+    virtual void Remap(const CloneMap&) {}
+    // Once per fixed step while the object is active in hierarchy, in creation order.
+    virtual void Update() {}
+    // Just before the object is removed at the end of the step it was destroyed in.
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+};
+
+template <class T, class Base = Component>
+struct ComponentOf : Base {
+    using Base::Base;
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+};
+
+}  // namespace engine

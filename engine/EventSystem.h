@@ -1,0 +1,52 @@
+// Pointer events for the interface: finds the top-most widget under a point and drives the
+// pressed state and clicks of buttons and toggles.
+#pragma once
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+struct Selectable;
+
+class EventSystem {
+public:
+    explicit EventSystem(Scene& scene) : scene_(scene) {}
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
+    // Top-most widget under the canvas point, or nullptr. A widget counts when it is active in
+    // hierarchy, has an Image or Text that is a raycast target, contains the point, its
+    // canvas's raycaster is enabled and every CanvasGroup above it blocks raycasts.
+    GameObject* Raycast(Vec2 canvasPoint) const;
+
+    // Returns true when the interface took the event (the play area should then ignore it):
+    // a Down on a widget, and the Drags and Up of a pointer that went down on one.
+    bool HandlePointer(const PointerEvent& e);
+
+    // Pixels of the screen the pointer events are measured on; scaled to the canvas.
+    Vec2 screenSize{1080, 1920};
+    Vec2 ToCanvas(Vec2 screen) const;
+
+    // The selectable a pointer holds pressed, or nullptr.
+    Selectable* PressedBy(int pointerId) const;
+    // Drops everything tied to obj (called by the scene when obj is removed).
+    void Forget(const GameObject* obj);
+    void Reset() { pointers_.clear(); }
+
+private:
+    struct Pointer {
+        int id;
+        Selectable* pressed;      // nullptr when the pointer went down on a plain widget
+        GameObject* pressedObj;
+    };
+    Pointer* FindPointer(int id);
+
+    Scene& scene_;
+    std::vector<Pointer> pointers_;  // pointers that went down on the interface
+};
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+// A node of the scene: a name, a tag, a transform and a list of components. Objects are made
+// and owned by a Scene (Scene::CreateObject / Instantiate) and keep their address for life.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+class GameObject {
+public:
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    std::string name;
+    std::string tag;
+    int layer = 0;
+
+    uint64_t id() const { return id_; }  // unique within the scene, never reused
+    Scene* scene() const { return scene_; }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;  // active and so are all its ancestors
+    void SetActive(bool active) { active_ = active; }
+    // Set by Scene::Destroy; the object is removed at the end of the step.
+    bool IsDestroyed() const { return destroyed_; }
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    GameObject* parent() const;
+    GameObject* GetChild(int i) const;
+    int childCount() const { return transform_.childCount(); }
+
+    template <class T, class... A>
+    T& AddComponent(A&&... args) {
+        auto comp = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *comp;
+        Attach(std::move(comp));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    // This object first, then its descendants depth-first; inactive ones only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        return FindInChildren<T>(includeInactive);
+    }
+    // This object first, then its ancestors.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent())
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Scene;
+    friend class CloneMap;
+    GameObject(Scene* scene, uint64_t id, std::string objName);
+    void Attach(std::unique_ptr<Component> comp);
+
+    template <class T>
+    T* FindInChildren(bool includeInactive) const {
+        if (T* t = GetComponent<T>()) return t;
+        for (Transform* child : transform_.children()) {
+            GameObject* go = child->gameObject();
+            if (!includeInactive && !go->activeSelf()) continue;
+            if (T* t = go->FindInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+
+    Scene* scene_;
+    uint64_t id_;
+    bool active_ = true;
+    bool destroyed_ = false;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// Keys and pointer events queued by the front end and seen by the game during one step.
+// Whatever is queued between two steps belongs to the next step; the scene calls BeginStep
+// at the start of each step and EndStep at its end.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+enum class Key { Escape, Up, Down };
+inline constexpr int kKeyCount = 3;
+
+struct PointerEvent {
+    enum Type { Down, Drag, Up } type;
+    int pointerId;
+    Vec2 screen;  // canvas pixels, origin top left, y down
+    // Set during the step when the interface took the event; the play area skips those.
+    bool overInterface = false;
+};
+
+class Input {
+public:
+    Input();
+
+    void PressKey(Key k);
+    void Push(PointerEvent e);
+
+    // True during the step after the key was pressed.
+    bool GetKeyDown(Key k) const { return keysNow_[static_cast<int>(k)]; }
+    // The pointer events of the current step, in the order they were queued.
+    const std::vector<PointerEvent>& pointerEvents() const { return eventsNow_; }
+    std::vector<PointerEvent>& pointerEvents() { return eventsNow_; }
+    // Position of the most recent pointer event seen by the game.
+    Vec2 lastPointer() const { return lastPointer_; }
+
+    void BeginStep();
+    void EndStep();
+
+private:
+    bool keysQueued_[kKeyCount] = {};
+    bool keysNow_[kKeyCount] = {};
+    std::vector<PointerEvent> eventsQueued_;
+    std::vector<PointerEvent> eventsNow_;
+    Vec2 lastPointer_{};
+};
+
+}  // namespace engine
