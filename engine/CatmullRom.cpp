@@ -15,10 +15,22 @@ Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
     return (a + b * t + c * t2 + d * t3) * 0.5f;
 }
 
-Vec3 CatmullRomSegmentPoint(const Vec3* points, size_t count, bool closed, size_t segment,
-                            float u) {
-    if (count == 0) return {};
-    if (count == 1) return points[0];
+Vec3 CatmullRomTangent(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    Vec3 b = p2 - p0;
+    Vec3 c = p0 * 2 - p1 * 5 + p2 * 4 - p3;
+    Vec3 d = p1 * 3 - p0 - p2 * 3 + p3;
+    return (b + c * (2 * t) + d * (3 * t * t)) * 0.5f;
+}
+
+namespace {
+
+// The four points shaping a segment; open ends are mirrored.
+struct Quad {
+    Vec3 p0, p1, p2, p3;
+};
+
+Quad SegmentPoints(const Vec3* points, size_t count, bool closed, size_t segment) {
     auto at = [&](long i) -> Vec3 {
         long n = static_cast<long>(count);
         if (closed) return points[((i % n) + n) % n];
@@ -27,7 +39,24 @@ Vec3 CatmullRomSegmentPoint(const Vec3* points, size_t count, bool closed, size_
         return points[i];
     };
     long i = static_cast<long>(segment);
-    return CatmullRom(at(i - 1), at(i), at(i + 1), at(i + 2), u);
+    return {at(i - 1), at(i), at(i + 1), at(i + 2)};
+}
+
+}  // namespace
+
+Vec3 CatmullRomSegmentPoint(const Vec3* points, size_t count, bool closed, size_t segment,
+                            float u) {
+    if (count == 0) return {};
+    if (count == 1) return points[0];
+    Quad q = SegmentPoints(points, count, closed, segment);
+    return CatmullRom(q.p0, q.p1, q.p2, q.p3, u);
+}
+
+Vec3 CatmullRomSegmentTangent(const Vec3* points, size_t count, bool closed, size_t segment,
+                              float u) {
+    if (count < 2) return {};
+    Quad q = SegmentPoints(points, count, closed, segment);
+    return CatmullRomTangent(q.p0, q.p1, q.p2, q.p3, u);
 }
 
 Vec3 CatmullRomPoint(const Vec3* points, size_t count, bool closed, float t) {

@@ -15,9 +15,16 @@ Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t);
 // also run from the last point back to the first.
 Vec3 CatmullRomPoint(const Vec3* points, size_t count, bool closed, float t);
 
+// The derivative with respect to t of CatmullRom(p0, p1, p2, p3, t).
+Vec3 CatmullRomTangent(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t);
+
 // The point at u in [0, 1] along one segment of the spline through count points.
 Vec3 CatmullRomSegmentPoint(const Vec3* points, size_t count, bool closed, size_t segment,
                             float u);
+
+// The derivative with respect to u of CatmullRomSegmentPoint.
+Vec3 CatmullRomSegmentTangent(const Vec3* points, size_t count, bool closed, size_t segment,
+                              float u);
 
 // Segments of a spline through count points.
 inline size_t CatmullRomSegments(size_t count, bool closed) {
