@@ -25,11 +25,11 @@ enum class LoopType {
 };
 
 struct PathOptions {
-    bool closed = false;       // join the last point back to the first one smoothly
-    int resolution = 10;       // arc-length samples per spline segment
+    bool closed = false;        // join the last point back to the first one smoothly
+    int resolution = 10;        // arc-length samples per spline segment
     bool orientToPath = false;  // turn the +x axis toward the point lookAhead further on
-    float lookAhead = 0.01f;   // as a fraction of the whole path
-    bool local = false;        // points are local positions instead of world positions
+    float lookAhead = 0.01f;    // as a fraction of the whole path
+    bool local = false;         // points and rotation are local instead of world
 };
 
 // Index and generation of a pooled tween; safe to keep after the tween ended.
@@ -43,13 +43,17 @@ struct TweenHandle {
 class Tween {
 public:
     // Fluent set-up; all of these may also be called while the tween runs.
+    // The delay counts (scaled) time before the start value is read; no effect once started.
     Tween& SetDelay(float seconds);
     Tween& SetEase(Ease ease);
-    // loops: how many times the tween plays in all (1 = once, -1 = forever).
+    // loops: how many times the tween plays in all (1 = once, -1 = forever). The way back of a
+    // yoyo replays the eased forward motion in reverse.
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     // Per-tween speed factor on top of the manager's dt (trucks change it while driving).
     Tween& SetTimeScale(float scale);
+    // Runs once, after the value was set exactly to its end. Not run when killed without complete.
     Tween& OnComplete(std::function<void()> callback);
+    // Runs after every write of the value.
     Tween& OnUpdate(std::function<void()> callback);
     // The end value is an offset from the start value read when the tween starts.
     Tween& SetRelative(bool relative = true);
@@ -174,11 +178,14 @@ public:
     Tween& MoveLocalX(Transform& t, float to, float duration);
     Tween& MoveLocalY(Transform& t, float to, float duration);
     Tween& Scale(Transform& t, Vec3 to, float duration);      // local scale
-    Tween& Rotate(Transform& t, float zDegrees, float duration);  // local z rotation
+    // Local z rotation, by plain numbers: 350 to 10 turns back through 180, not over 0.
+    Tween& Rotate(Transform& t, float zDegrees, float duration);
     // A decaying shake around the scale at start; ends exactly on that scale. Ease is not used.
     Tween& ShakeScale(Transform& t, float duration, Vec3 strength, int vibrato = 10,
                       float randomness = 90);
-    // Constant-speed motion along a Catmull-Rom spline through points (at least two).
+    // Constant-speed motion along a Catmull-Rom spline through points, starting on the first
+    // point (relative: the points are offsets from the position at start). The ease applies to
+    // the fraction of the path's length; closed paths end each loop back on the first point.
     Tween& Path(Transform& t, std::vector<Vec3> points, float duration, PathOptions options = {});
 
     // Plain values through a getter and a setter.
