@@ -30,7 +30,7 @@ public:
     struct promise_type {
         enum class Wait : uint8_t { None, Scaled, Unscaled, Frame, Until, Child };
         Wait wait = Wait::None;
-        float remaining = 0;
+        double remaining = 0;
         const std::function<bool()>* until = nullptr;  // lives in the awaiting frame
         std::coroutine_handle<promise_type> child{};    // routine awaited by this one
         std::coroutine_handle<promise_type> parent{};   // routine awaiting this one
@@ -155,7 +155,7 @@ public:
     // One resume pass: called by the scene once per step after the components' Update.
     // frame is the step number; routines that started or began waiting in this same step are
     // left for the next one.
-    void Resume(uint64_t frame, float scaledDt, float unscaledDt);
+    void Resume(uint64_t frame, double scaledDt, double unscaledDt);
     // The frame number new waits are stamped with (the scene keeps it current).
     void SetFrame(uint64_t frame) { frame_ = frame; }
 
@@ -166,9 +166,10 @@ private:
         std::string purpose;
         Routine::Handle root{};
         std::function<void()> call;  // delayed calls
-        float remaining = 0;
-        float interval = -1;  // >= 0: repeating call
+        double remaining = 0;
+        double interval = -1;  // >= 0: repeating call
         uint64_t since = 0;   // frame in which it was started
+        bool isCall = false;
         bool stopped = false;
         bool running = false;
     };

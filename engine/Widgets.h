@@ -135,6 +135,8 @@ struct WidgetVisit {
     float alpha;        // product of the CanvasGroup alphas so far
     int depth;          // 0 at the canvas object
     const Canvas* canvas;  // the canvas whose order it draws in
+    bool blocksRaycasts;   // every CanvasGroup so far blocks raycasts
+    bool interactable;     // every CanvasGroup so far is interactable
 };
 
 // Walks every object active in hierarchy under a canvas in draw order: canvases by sorting
