@@ -145,7 +145,6 @@ void Scene::RemoveRoot(GameObject* obj) {
 }
 
 void Scene::Step() {
-    stepping_ = true;
     time_.Advance();
     const uint64_t frame = time_.frameCount();
     routines_.SetFrame(frame);
@@ -165,7 +164,6 @@ void Scene::Step() {
     tweens_.Advance(time_.deltaTime());
     FlushDestroyed();
     input_.EndStep();
-    stepping_ = false;
 }
 
 void Scene::StepSeconds(double seconds) {

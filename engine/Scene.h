@@ -91,7 +91,6 @@ private:
     std::vector<Component*> updateList_;  // creation order
     std::vector<GameObject*> pendingDestroy_;
     uint64_t nextId_ = 1;
-    bool stepping_ = false;
 };
 
 }  // namespace engine

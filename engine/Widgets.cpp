@@ -161,9 +161,10 @@ void ForEachWidget(const Scene& scene, const std::function<void(const WidgetVisi
     ++inUse;
     layers.clear();
     for (GameObject* root : scene.roots()) CollectLayers(*root, false, layers);
-    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
-        return a.canvas->sortingOrder < b.canvas->sortingOrder;
-    });
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (a few canvases).
+    for (size_t i = 1; i < layers.size(); ++i)
+        for (size_t j = i; j > 0 && layers[j].canvas->sortingOrder < layers[j - 1].canvas->sortingOrder; --j)
+            std::swap(layers[j], layers[j - 1]);
     for (const Layer& l : layers) {
         const GameObject* parent = l.obj->parent();
         bool under = false;

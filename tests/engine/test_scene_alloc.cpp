@@ -1,0 +1,87 @@
+// The game steps at 60 Hz on phones: once warmed up, a step must not touch the heap.
+// This file replaces the global allocation functions of the engine test binary to count calls
+// while a test asks for it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "engine/Scene.h"
+#include "engine/Widgets.h"
+
+namespace {
+bool g_counting = false;
+long g_allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (g_counting) ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace engine;
+
+namespace {
+
+struct Spinner : ComponentOf<Spinner> {
+    void Update() override {
+        Transform& t = transform();
+        t.SetLocalRotationZ(t.localRotationZ() + 1);
+        (void)t.position();
+    }
+    Routine Pulse(int beats) {
+        for (int i = 0;; ++i) {
+            co_await WaitForSeconds{0.1f};
+            co_await NextFrame{};
+            beats += i;
+        }
+    }
+};
+
+TEST(SceneSteadyState, StepAllocatesNothing) {
+    Scene scene;
+    for (int i = 0; i < 20; ++i) {
+        GameObject* obj = scene.CreateObject("spinner");
+        scene.CreateObject("child", obj)->transform().SetLocalPosition({1, 0, 0});
+        Spinner& s = obj->AddComponent<Spinner>();
+        scene.routines().Start(&s, "pulse", s.Pulse(i));
+    }
+    int ticks = 0;
+    scene.routines().InvokeRepeating(&scene, 0, 0.05f, [&ticks] { ++ticks; }, "tick");
+    GameObject* canvas = scene.CreateObject("canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* panel = scene.CreateObject("panel", canvas);
+    auto& rt = panel->AddComponent<RectTransform>();
+    rt.SetAnchor({0, 0});
+    rt.pivot = {0, 0};
+    rt.sizeDelta = {200, 200};
+    panel->AddComponent<Image>();
+
+    auto feed = [&](int step) {
+        // A finger dragging over the play area and taps on a panel.
+        const float x = 300.0f + static_cast<float>(step % 100);
+        scene.input().Push({PointerEvent::Drag, 0, {x, 1200}});
+        scene.input().Push({PointerEvent::Down, 1, {50, 50}});
+        scene.input().Push({PointerEvent::Up, 1, {50, 50}});
+        if (step % 30 == 0) scene.input().PressKey(Key::Up);
+    };
+    for (int i = 0; i < 60; ++i) {
+        feed(i);
+        scene.Step();
+    }
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 240; ++i) {
+        feed(i);
+        scene.Step();
+    }
+    g_counting = false;
+    EXPECT_EQ(g_allocations, 0);
+    EXPECT_GT(ticks, 60);
+    EXPECT_EQ(scene.routines().Count(), 21);
+}
+
+}  // namespace
