@@ -1,0 +1,59 @@
+// The encrypting store: named ints and texts kept enciphered in the settings store's raw namespace.
+//
+// Each value is sealed with XChaCha20-Poly1305 under a random per-installation key (`store.key` in the
+// data folder, 32 bytes, mode 0600), with a fresh nonce per write and the key name as additional data,
+// so a value copied to another key, edited, truncated or taken from another installation fails to open.
+// Such a value reads as missing (HasKey false, the default or ""), with one log line naming the key the
+// first time it is read in this run.
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/SettingsStore.h"
+
+namespace engine {
+
+class EncryptedStore {
+public:
+    // Reads `dataDir/store.key`, or makes one on the first run. A key file of the wrong size is moved
+    // aside (with a log line) and replaced by a new key. Throws std::runtime_error when the key file can be
+    // neither read nor created, or when libsodium cannot start.
+    static std::unique_ptr<EncryptedStore> Open(SettingsStore& store, const std::string& dataDir);
+
+    ~EncryptedStore();
+    EncryptedStore(const EncryptedStore&) = delete;
+    EncryptedStore& operator=(const EncryptedStore&) = delete;
+
+    // True when the key holds a value that opens with this installation's key.
+    bool HasKey(const std::string& key) const;
+    // defaultValue when missing, unreadable or holding a text.
+    int GetInt(const std::string& key, int defaultValue) const;
+    // Empty when missing, unreadable or holding an int.
+    std::string GetString(const std::string& key) const;
+    void SetInt(const std::string& key, int value);
+    void SetString(const std::string& key, const std::string& value);
+    // The settings store's flush (it holds the enciphered values).
+    void Flush();
+
+private:
+    struct Value {
+        bool isInt = false;
+        int intValue = 0;
+        std::string text;
+    };
+    EncryptedStore(SettingsStore& store, const unsigned char* key);
+    // The opened value of a key, or nullopt when missing or unreadable (logged once per key).
+    const std::optional<Value>& Lookup(const std::string& key) const;
+    void Store(const std::string& key, const Value& value);
+    void ReportOnce(const std::string& key, const std::string& why) const;
+
+    SettingsStore& store_;
+    unsigned char key_[32];
+    mutable std::map<std::string, std::optional<Value>> opened_;
+    mutable std::set<std::string> reported_;
+};
+
+}  // namespace engine
