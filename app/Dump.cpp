@@ -1,0 +1,58 @@
+#include "app/Dump.h"
+
+#include "app/GameScene.h"
+#include "economy/Game_Manager.h"
+#include "engine/Log.h"
+#include "grid/GridController.h"
+#include "trucks/TruckController.h"
+#include "ui/Ui_Manager.h"
+
+using nlohmann::json;
+
+nlohmann::json DumpState(GameScene& game) {
+    Game_Manager& gm = game.game();
+    json out;
+    out["time"] = game.scene().time().time();
+    out["gold"] = gm.gold;
+    out["gems"] = gm.gems;
+    out["playerLevel"] = gm.playerLevel;
+    out["playerExp"] = gm.playerExp;
+    out["highestMachine"] = gm.highestMachine;
+    out["selectedMachine"] = gm.selectedMachine;
+    out["selectedCost"] = gm.selectedCost;
+    out["goldProduction"] = gm.goldProduction;
+    out["goldProductionOffline"] = gm.goldProductionOffline;
+    out["whichGuiIsOpen"] = ToString(game.ui().whichGuiIsOpen);
+
+    json cells = json::array();
+    for (const auto& [id, cell] : GridController::grid) {
+        cells.push_back({{"id", id},
+                         {"machine", cell->currentMachine ? cell->currentMachine->GetIntID() : 0},
+                         {"present", 0},
+                         {"locked", cell->isLocked}});
+    }
+    out["cells"] = cells;
+
+    json trucks = json::array();
+    if (gm.truckController)
+        for (const auto& t : gm.truckController->trucks())
+            trucks.push_back({{"id", t->id}, {"level", t->machine_level + 1}, {"onRoad", t->onRoad}});
+    out["trucks"] = trucks;
+    out["log"] = engine::Log::Lines();
+
+    json widgets = json::object();
+    for (const auto& [name, obj] : game.widgets().all()) {
+        json w;
+        w["active"] = obj->activeInHierarchy();
+        bool interactable = engine::GroupsInteractable(*obj);
+        if (auto* b = obj->GetComponent<engine::Button>()) interactable = interactable && b->interactable;
+        w["interactable"] = interactable;
+        w["alpha"] = engine::EffectiveAlpha(*obj);
+        if (auto* t = obj->GetComponent<engine::Text>()) w["text"] = t->text;
+        engine::Rect r = engine::CanvasRect(*obj);
+        w["rect"] = {r.x, r.y, r.w, r.h};
+        widgets[name] = w;
+    }
+    out["widgets"] = widgets;
+    return out;
+}

@@ -1,0 +1,73 @@
+// The one scene of the game: builds every manager from the content files, runs the start-up
+// order, steps on the fixed 60 Hz clock and answers the application's pause, return and quit.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/Clock.h"
+#include "engine/EncryptedStore.h"
+#include "engine/Scene.h"
+#include "engine/SettingsStore.h"
+#include "engine/Widgets.h"
+#include "ui/LayoutBuilder.h"
+
+class Game_Manager;
+class Ui_Manager;
+class GridController;
+class TruckController;
+class MergeAnimation;
+class Audio_Manager;
+class FirstSave_SetUp;
+
+struct GameConfig {
+    std::string dataDir;
+    std::string assetsDir;
+    uint64_t seed = 1;
+};
+
+class GameScene {
+public:
+    // Throws ContentError for a bad content file and std::runtime_error for an unusable data dir.
+    GameScene(const GameConfig& config, engine::WallClock& clock);
+    ~GameScene();
+
+    void Start();
+    void Step();
+    void Pause();
+    void Resume();
+    void Quit();
+
+    // Pointer input in canvas pixels (1080 x 1920, origin top left), for the next step:
+    // widgets first, then the play area.
+    void Pointer(const engine::PointerEvent& e);
+
+    // World position (play area) to canvas pixels, through the portrait camera.
+    engine::Vec2 WorldToScreen(engine::Vec3 world) const;
+
+    engine::Scene& scene() { return scene_; }
+    const WidgetRegistry& widgets() const { return widgets_; }
+    Game_Manager& game() { return *game_Manager_; }
+    Ui_Manager& ui() { return *ui_Manager_; }
+    GridController& grid() { return *gridController_; }
+    engine::WallClock& clock() { return clock_; }
+    bool quitted() const { return quitted_; }
+
+private:
+    void LoadContent();
+
+    GameConfig config_;
+    engine::WallClock& clock_;
+    engine::Scene scene_;
+    std::unique_ptr<engine::SettingsStore> store_;
+    std::unique_ptr<engine::EncryptedStore> secure_;
+    WidgetRegistry widgets_;
+
+    std::unique_ptr<FirstSave_SetUp> firstSave_;
+    Game_Manager* game_Manager_ = nullptr;
+    Ui_Manager* ui_Manager_ = nullptr;
+    GridController* gridController_ = nullptr;
+    TruckController* truckController_ = nullptr;
+    MergeAnimation* mergeAnimation_ = nullptr;
+    Audio_Manager* audio_Manager_ = nullptr;
+    bool quitted_ = false;
+};

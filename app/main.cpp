@@ -1,0 +1,103 @@
+// build/rigmerge: the game. Until the window lands it runs headless: a script, or a short status.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/GameScene.h"
+#include "app/Options.h"
+#include "app/ScriptRunner.h"
+#include "economy/CalculationUtility.h"
+#include "economy/Game_Manager.h"
+#include "engine/Log.h"
+#include "ui/Ui_Manager.h"
+
+namespace {
+
+int CheckAssets(const Options& o) {
+    char tmpl[] = "/tmp/rigmerge-check-XXXXXX";
+    if (!mkdtemp(tmpl)) {
+        std::fprintf(stderr, "rigmerge: cannot make a scratch directory\n");
+        return 1;
+    }
+    int rc = 0;
+    try {
+        engine::ManualClock clock(0);
+        GameScene game({tmpl, o.assetsDir, o.seed}, clock);
+        std::printf("assets OK: %s\n", o.assetsDir.c_str());
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "rigmerge: %s\n", e.what());
+        rc = 1;
+    }
+    std::filesystem::remove_all(tmpl);
+    return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    try {
+        o = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "rigmerge: %s\n", e.what());
+        return 2;
+    }
+    if (o.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (o.checkAssets) return CheckAssets(o);
+
+    std::vector<ScriptCommand> commands;
+    if (o.script) {
+        std::ifstream in(*o.script);
+        if (!in) {
+            std::fprintf(stderr, "rigmerge: option --script: cannot read \"%s\"\n", o.script->c_str());
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        try {
+            commands = ParseScript(ss.str());
+        } catch (const ScriptError& e) {
+            std::fprintf(stderr, "rigmerge: %s\n", e.what());
+            return 2;
+        }
+        engine::Log::SetEcho(false);
+    }
+
+    engine::ManualClock clock;
+    if (o.now) clock.Set(engine::FromLocal(*engine::ParseDateTime(*o.now)));
+    else clock.Set(engine::SystemClock().Now());
+
+    try {
+        GameScene game({o.dataDir, o.assetsDir, o.seed}, clock);
+        game.Start();
+        ScriptRunner runner(game, clock);
+        if (o.script) {
+            runner.Run(commands);
+            return 0;
+        }
+        runner.Wait(1.0 / 60.0);
+        Game_Manager& gm = game.game();
+        std::printf("rigmerge (headless)\n  data: %s\n  gold %s  gems %d  level %d  highest machine %d\n"
+                    "  quick buy: machine %d at %s gold\n  screen: %s\n",
+                    o.dataDir.c_str(), CalculationUtility::FormatNumber(gm.gold).c_str(), gm.gems,
+                    gm.playerLevel, gm.highestMachine, gm.selectedMachine,
+                    CalculationUtility::FormatNumber(gm.selectedCost).c_str(),
+                    ToString(game.ui().whichGuiIsOpen));
+        game.Quit();
+    } catch (const ScriptError& e) {
+        std::fprintf(stderr, "rigmerge: %s\n", e.what());
+        return 2;
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "rigmerge: %s\n", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "rigmerge: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

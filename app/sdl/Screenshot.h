@@ -1,0 +1,13 @@
+// The current frame of a scene as a 1080 x 1920 PNG, drawn by the same renderer code as the
+// window but into a software surface: no window or display needed (headless script runs).
+#pragma once
+#include <string>
+
+#include "engine/Scene.h"
+
+namespace frontend {
+
+// False (and a line in the log) when the picture cannot be drawn or written.
+bool SaveScreenshot(const engine::Scene& scene, const std::string& pngPath);
+
+}  // namespace frontend

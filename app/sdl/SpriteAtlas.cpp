@@ -1,0 +1,59 @@
+#include "app/sdl/SpriteAtlas.h"
+
+#include <stdexcept>
+
+#include "engine/Log.h"
+
+namespace frontend {
+namespace {
+
+SDL_Texture* Upload(SDL_Renderer* r, int w, int h, const uint8_t* rgba, int pitch) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) throw std::runtime_error(std::string("cannot make a texture: ") + SDL_GetError());
+    SDL_UpdateTexture(t, nullptr, rgba, pitch);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+}  // namespace
+
+SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art) {
+    for (const ArtPage& p : art.pages()) pages_.push_back(Upload(renderer, p.w, p.h, p.rgba.data(), p.w * 4));
+    for (const auto& [name, s] : art.sprites()) {
+        const ArtPage& p = art.pages()[static_cast<size_t>(s.page)];
+        Region r;
+        r.texture = pages_[static_cast<size_t>(s.page)];
+        r.u0 = static_cast<float>(s.x) / p.w, r.v0 = static_cast<float>(s.y) / p.h;
+        r.u1 = static_cast<float>(s.x + s.w) / p.w, r.v1 = static_cast<float>(s.y + s.h) / p.h;
+        r.borderU = static_cast<float>(s.border) / p.w, r.borderV = static_cast<float>(s.border) / p.h;
+        r.w = s.w, r.h = s.h, r.border = s.border;
+        regions_[name] = r;
+    }
+    white_ = regions_.at("white");
+    // Sample the middle of the white square only, so its edges never soften.
+    const float du = (white_.u1 - white_.u0) * 0.25f, dv = (white_.v1 - white_.v0) * 0.25f;
+    white_.u0 += du, white_.u1 -= du, white_.v0 += dv, white_.v1 -= dv;
+    regions_["white"] = regions_["dim"] = regions_[""] = white_;
+
+    const Bitmap& b = art.backdrop();
+    std::vector<uint8_t> px(static_cast<size_t>(b.width()) * b.height() * 4);
+    b.ToRgba8(px.data(), b.width() * 4);
+    backdrop_ = Upload(renderer, b.width(), b.height(), px.data(), b.width() * 4);
+    SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+}
+
+SpriteAtlas::~SpriteAtlas() {
+    for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);
+    SDL_DestroyTexture(backdrop_);
+}
+
+const SpriteAtlas::Region& SpriteAtlas::Get(const std::string& name) {
+    auto it = regions_.find(name);
+    if (it != regions_.end()) return it->second;
+    engine::Log::Info("sprite atlas: no sprite named \"" + name + "\", drawing it plain white");
+    unknown_.push_back(name);
+    return regions_[name] = white_;
+}
+
+}  // namespace frontend

@@ -1,0 +1,147 @@
+#include "app/sdl/TextCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace frontend {
+namespace {
+
+constexpr int kMinFontSize = 6, kMaxFontSize = 400;
+constexpr uint64_t kKeepFrames = 300;
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+TTF_Font* OpenFont(const std::string& path, int size) {
+    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    if (!f) engine::Log::Info("text: cannot open font " + path + ": " + TTF_GetError());
+    return f;
+}
+
+}  // namespace
+
+std::string FindFontFile(bool bold) {
+    const std::vector<std::string> places = bold
+        ? std::vector<std::string>{"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                   "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
+                                   "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
+                                   "/usr/local/share/fonts/DejaVuSans-Bold.ttf"}
+        : std::vector<std::string>{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                   "/usr/share/fonts/TTF/DejaVuSans.ttf",
+                                   "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+                                   "/usr/local/share/fonts/DejaVuSans.ttf"};
+    std::string looked;
+    for (const auto& p : places) {
+        if (std::filesystem::exists(p)) return p;
+        looked += "\n  " + p;
+    }
+    if (bold) {
+        // The regular face will do when the bold one is missing.
+        try {
+            return FindFontFile(false);
+        } catch (const std::runtime_error&) {
+        }
+    }
+    throw std::runtime_error("no DejaVu Sans font found (install fonts-dejavu-core); looked at:" + looked);
+}
+
+void EnsureTtf() {
+    static bool ready = false;
+    if (ready) return;
+    if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
+    ready = true;
+}
+
+bool PaintTextWithFont(const std::string& text, int pixelSize, Bitmap& out) {
+    EnsureTtf();
+    static const std::string path = FindFontFile(true);
+    TTF_Font* font = OpenFont(path, pixelSize);
+    if (!font) return false;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    TTF_CloseFont(font);
+    if (!s) return false;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (!argb) return false;
+    out = Bitmap(argb->w, argb->h);
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            out.Set(x, y, Rgba{((row[x] >> 16) & 0xFF) / 255.0f, ((row[x] >> 8) & 0xFF) / 255.0f,
+                               (row[x] & 0xFF) / 255.0f, (row[x] >> 24) / 255.0f});
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return true;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    EnsureTtf();
+    fontPath_ = FindFontFile(true);
+}
+
+TextCache::~TextCache() {
+    for (auto& [key, e] : lines_) SDL_DestroyTexture(e.line.texture);
+    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+}
+
+TTF_Font* TextCache::Font(int size) {
+    auto it = fonts_.find(size);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = OpenFont(fontPath_, size);
+    fonts_[size] = f;
+    return f;
+}
+
+const TextCache::Line* TextCache::Get(const std::string& text, int fontSize, const engine::Color& color) {
+    if (text.empty()) return nullptr;
+    const int size = std::clamp(fontSize, kMinFontSize, kMaxFontSize);
+    const uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b);
+    std::string key = text;
+    key += '\x1f';
+    key += std::to_string(size);
+    key += '\x1f';
+    key += static_cast<char>(r), key += static_cast<char>(g), key += static_cast<char>(b);
+
+    auto it = lines_.find(key);
+    if (it != lines_.end()) {
+        ++stats_.hits;
+        it->second.lastUsed = frame_;
+        return it->second.line.texture ? &it->second.line : nullptr;
+    }
+    Entry e;
+    e.lastUsed = frame_;
+    ++stats_.renders;
+    if (TTF_Font* font = Font(size)) {
+        if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{r, g, b, 255})) {
+            e.line.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            e.line.w = s->w, e.line.h = s->h;
+            SDL_FreeSurface(s);
+            if (e.line.texture) SDL_SetTextureBlendMode(e.line.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    auto& slot = lines_[key] = e;
+    stats_.entries = lines_.size();
+    return slot.line.texture ? &slot.line : nullptr;
+}
+
+void TextCache::EndFrame() {
+    ++frame_;
+    if (frame_ % 60 != 0) return;
+    for (auto it = lines_.begin(); it != lines_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            SDL_DestroyTexture(it->second.line.texture);
+            it = lines_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    stats_.entries = lines_.size();
+}
+
+}  // namespace frontend

@@ -1,0 +1,62 @@
+// Lines of text drawn with the game's font (DejaVu Sans Bold), kept as textures and made again
+// only when the text, its size or its colour changes.
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "app/sdl/Bitmap.h"
+#include "engine/Widgets.h"
+
+namespace frontend {
+
+// The first font file found from a short list of usual places; throws std::runtime_error
+// naming the places looked at when there is none.
+std::string FindFontFile(bool bold = true);
+// Starts SDL_ttf once for the process; throws when it cannot.
+void EnsureTtf();
+// One line in white into out (used for the art that carries text).
+bool PaintTextWithFont(const std::string& text, int pixelSize, Bitmap& out);
+
+class TextCache {
+public:
+    struct Line {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    struct Stats {
+        long renders = 0;  // lines rasterised since start
+        long hits = 0;
+        size_t entries = 0;
+    };
+
+    explicit TextCache(SDL_Renderer* renderer);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // The texture for a line; nullptr for empty text or when the font cannot draw it.
+    const Line* Get(const std::string& text, int fontSize, const engine::Color& color);
+    // Once a frame: lines not used for a few seconds are let go.
+    void EndFrame();
+    const Stats& stats() const { return stats_; }
+
+private:
+    TTF_Font* Font(int size);
+
+    struct Entry {
+        Line line;
+        uint64_t lastUsed = 0;
+    };
+    SDL_Renderer* renderer_;
+    std::string fontPath_;
+    std::unordered_map<int, TTF_Font*> fonts_;
+    std::unordered_map<std::string, Entry> lines_;
+    uint64_t frame_ = 0;
+    Stats stats_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,94 @@
+// Game_Manager owns the player's economy: gold, gems, experience and level, the highest machine
+// reached, the quick-buy machine and its price, the boost factors and the production totals.
+// Other parts change these only through the operations below.
+#pragma once
+#include <array>
+#include <vector>
+
+#include "economy/MachineValues.h"
+#include "engine/Component.h"
+
+class Ui_Manager;
+class GridController;
+class TruckController;
+class Audio_Manager;
+class MergeAnimation;
+class Particles_Manager;
+
+class Game_Manager : public engine::Component {
+public:
+    // Scene references.
+    Ui_Manager* ui_Manager = nullptr;
+    GridController* gridController = nullptr;
+    TruckController* truckController = nullptr;
+    Audio_Manager* audio_Manager = nullptr;
+    MergeAnimation* mergeAnimation = nullptr;
+    Particles_Manager* particles_Manager = nullptr;
+
+    // Scene settings.
+    int parkingSlots = 15;
+    int highestMachineIndex = 8;
+    std::vector<MachineValues> MachinesValues;
+    std::string panelLocked = "panel_locked", panelUnLocked = "panel_unlocked",
+                buttonLocked = "button_locked", buttonGold = "button_gold", buttonGem = "button_gem",
+                buttonAd = "button_ad", discount_10 = "discount_10", discount_25 = "discount_25",
+                discount_45 = "discount_45", discount_70 = "discount_70";
+
+    // State.
+    int selectedMachine = 1;
+    double selectedCost = 0;
+    int highestMachine = 1;
+    int playerLevel = 1;
+    double playerExp = 0;
+    int gems = 0;
+    double gold = 0;
+    double goldProduction = 0;
+    double goldProductionOffline = 0;
+    float speedBoostSave = 0;
+    float costReductionSave = 0;
+    float earningsBoost5X = 0;
+    float speedBoost2X = 0;
+    float offlineEarningsBoost = 0;
+    bool wasPaused = false;
+    int cnt = 0;
+
+    // Scene start: load the saved values and push them to the display.
+    void LoadAtStart();
+    // After every component has started: catalogue, shop boost rows and quest marker.
+    void AfterStart();
+    void Update() override;
+
+    // Currencies and progress.
+    void AddGold(double amount);
+    void AddGems(double amount);
+    void IncreaseExp(double amount);
+    void PlayerLevelUp();
+    void SetHighestMachine(int level);
+    void SetSelectedMachine(int level);
+    double CalculateFinalCost(int level) const;
+    void UpdateSelectedMachineValues();
+
+    // Boost factors.
+    void SetSpeedBoost(float extra);
+    void SetCostReductionSave(float change);
+    void SetOfflineEarningsBoost(float factor);
+
+    // Offline earnings.
+    double CalculateOfflineEarnings();
+    double CalculateOfflineProduction(double seconds);
+
+    // Catalogue.
+    void SetMachinesValuesPanel();
+    void SetMachinesValuesButton();
+    void SetBoostsValuesButton();
+    void SetDiscountImage(int position, bool show);
+    bool ResetMachineForWatchAd();
+    void CheckGetMachineForWatchAd();
+    engine::Image* GetHighestGoldMachine();
+
+    // Application life.
+    void OnApplicationPause(bool paused);
+    void OnApplicationQuit();
+
+    std::unique_ptr<engine::Component> Clone() const override;
+};

@@ -1,0 +1,96 @@
+// Runs the real binary the way a player's device would, and reads what it leaves behind.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace e2e {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // standard output and standard error together
+};
+
+// A data directory of its own for each test, removed afterwards.
+class GameDir {
+public:
+    GameDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = std::filesystem::temp_directory_path() /
+                ("rigmerge-e2e-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+                 std::to_string(::getpid()));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~GameDir() { std::filesystem::remove_all(path_); }
+    std::filesystem::path path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// Writes the script beside the data directory and runs it headless at a fixed time and seed.
+inline RunResult RunScript(const GameDir& dir, const std::string& script, const std::string& extra = "",
+                           const std::string& now = "2026-03-01 12:00:00") {
+    std::string scriptPath = dir / "script.txt";
+    std::ofstream(scriptPath) << script;
+    std::string cmd = "TZ=UTC " + Quote(RIGMERGE_BINARY) + " --headless --data-dir " + Quote(dir / "data") +
+                      " --script " + Quote(scriptPath) + " --seed 7 --now " + Quote(now) + " " + extra + " 2>&1";
+    return [&] {
+        RunResult r;
+        FILE* p = popen(cmd.c_str(), "r");
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+        int status = pclose(p);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }();
+}
+
+inline RunResult RunCommand(const std::string& args) {
+    std::string cmd = Quote(RIGMERGE_BINARY) + " " + args + " 2>&1";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+inline nlohmann::json ReadJson(const std::string& path) {
+    std::ifstream in(path);
+    EXPECT_TRUE(in.good()) << "no dump at " << path;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return nlohmann::json::parse(ss.str());
+}
+
+inline bool LogHas(const nlohmann::json& dump, const std::string& needle) {
+    for (const auto& line : dump["log"])
+        if (line.get<std::string>().find(needle) != std::string::npos) return true;
+    return false;
+}
+
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace e2e

@@ -1,0 +1,57 @@
+// A whole scene on a scratch data directory, a fixed clock (UTC) and a fixed seed.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+#include "app/GameScene.h"
+#include "economy/Game_Manager.h"
+#include "engine/Log.h"
+#include "grid/GridController.h"
+#include "ui/Ui_Manager.h"
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TZ", "UTC", 1);
+        tzset();
+        engine::Log::SetEcho(false);
+        engine::Log::Clear();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("rigmerge-game-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+                std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        clock_.Set(engine::FromLocal({2026, 3, 1, 12, 0, 0, 0}));
+        Boot();
+    }
+    void TearDown() override {
+        game_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+    // Starts (or restarts) the scene on the same data directory.
+    void Boot() {
+        game_.reset();
+        game_ = std::make_unique<GameScene>(GameConfig{dir_.string(), RIGMERGE_SOURCE_DIR "/assets", 7}, clock_);
+        game_->Start();
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) {
+            game_->Step();
+            clock_.Advance(1.0 / 60.0);
+        }
+    }
+    void Seconds(double s) { Steps(static_cast<int>(s * 60 + 0.5)); }
+
+    Game_Manager& gm() { return game_->game(); }
+    Ui_Manager& ui() { return game_->ui(); }
+    GridController& grid() { return game_->grid(); }
+
+    std::filesystem::path dir_;
+    engine::ManualClock clock_;
+    std::unique_ptr<GameScene> game_;
+};

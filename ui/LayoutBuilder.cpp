@@ -1,0 +1,118 @@
+#include "ui/LayoutBuilder.h"
+
+#include "engine/Scene.h"
+#include "engine/Widgets.h"
+#include "ui/ContentJson.h"
+
+using content::Ctx;
+using content::json;
+
+void WidgetRegistry::Add(const std::string& name, engine::GameObject* obj) { widgets_[name] = obj; }
+
+engine::GameObject* WidgetRegistry::Find(const std::string& name) const {
+    auto it = widgets_.find(name);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+engine::GameObject* WidgetRegistry::Object(const std::string& name) const {
+    engine::GameObject* obj = Find(name);
+    if (!obj) throw ContentError(source + ": no widget named \"" + name + "\"");
+    return obj;
+}
+
+namespace {
+
+engine::Color ColorOf(const json& v, const Ctx& ctx) {
+    if (v.is_string()) {
+        std::string s = v.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+            auto hex = [&](size_t i) {
+                return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
+            };
+            if (s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+                ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+            return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+        }
+    }
+    ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+}
+
+engine::TextAlign AlignOf(const std::string& s, const Ctx& ctx) {
+    if (s == "left") return engine::TextAlign::Left;
+    if (s == "center") return engine::TextAlign::Center;
+    if (s == "right") return engine::TextAlign::Right;
+    ctx.Fail("expected \"left\", \"center\" or \"right\"");
+}
+
+void BuildNode(engine::Scene& scene, const json& node, engine::GameObject* parent, const Ctx& ctx,
+               WidgetRegistry& registry) {
+    if (!node.is_object()) ctx.Fail("expected an object");
+    std::string name = content::String(content::Require(node, "name", ctx), ctx / "name");
+    engine::GameObject* obj = scene.CreateObject(name, parent);
+    if (registry.Find(name)) (ctx / "name").Fail("\"" + name + "\" is used twice");
+    registry.Add(name, obj);
+
+    auto& rt = obj->AddComponent<engine::RectTransform>();
+    if (node.contains("anchor")) {
+        rt.anchorMin = rt.anchorMax = content::Vec2Of(node["anchor"], ctx / "anchor");
+    }
+    if (node.contains("anchorMin")) rt.anchorMin = content::Vec2Of(node["anchorMin"], ctx / "anchorMin");
+    if (node.contains("anchorMax")) rt.anchorMax = content::Vec2Of(node["anchorMax"], ctx / "anchorMax");
+    if (node.contains("pivot")) rt.pivot = content::Vec2Of(node["pivot"], ctx / "pivot");
+    if (node.contains("pos")) rt.anchoredPosition = content::Vec2Of(node["pos"], ctx / "pos");
+    if (node.contains("size")) rt.sizeDelta = content::Vec2Of(node["size"], ctx / "size");
+
+    if (node.contains("canvas")) {
+        const json& c = node["canvas"];
+        auto& canvas = obj->AddComponent<engine::Canvas>();
+        if (c.contains("sortingOrder")) canvas.sortingOrder = content::Int(c["sortingOrder"], ctx / "canvas.sortingOrder");
+    }
+    if (node.contains("group")) {
+        const json& g = node["group"];
+        auto& group = obj->AddComponent<engine::CanvasGroup>();
+        if (g.contains("alpha")) group.alpha = static_cast<float>(content::Number(g["alpha"], ctx / "group.alpha"));
+        if (g.contains("interactable")) group.interactable = content::Bool(g["interactable"], ctx / "group.interactable");
+        if (g.contains("blocksRaycasts")) group.blocksRaycasts = content::Bool(g["blocksRaycasts"], ctx / "group.blocksRaycasts");
+    }
+    if (node.contains("image")) {
+        const json& im = node["image"];
+        Ctx ic = ctx / "image";
+        auto& image = obj->AddComponent<engine::Image>();
+        if (im.contains("sprite")) image.sprite = content::String(im["sprite"], ic / "sprite");
+        if (im.contains("color")) image.color = ColorOf(im["color"], ic / "color");
+        if (im.contains("fill")) image.fillAmount = static_cast<float>(content::Number(im["fill"], ic / "fill"));
+        if (im.contains("raycast")) image.raycastTarget = content::Bool(im["raycast"], ic / "raycast");
+    }
+    if (node.contains("text")) {
+        const json& tx = node["text"];
+        Ctx tc = ctx / "text";
+        auto& text = obj->AddComponent<engine::Text>();
+        if (tx.contains("text")) text.text = content::String(tx["text"], tc / "text");
+        if (tx.contains("size")) text.fontSize = content::Int(tx["size"], tc / "size");
+        if (tx.contains("color")) text.color = ColorOf(tx["color"], tc / "color");
+        if (tx.contains("align")) text.alignment = AlignOf(content::String(tx["align"], tc / "align"), tc / "align");
+    }
+    if (node.contains("button")) {
+        obj->AddComponent<engine::Button>();
+    }
+    if (node.contains("active")) obj->SetActive(content::Bool(node["active"], ctx / "active"));
+
+    if (node.contains("children")) {
+        const json& kids = content::Array(node["children"], ctx / "children");
+        for (size_t i = 0; i < kids.size(); ++i) BuildNode(scene, kids[i], obj, (ctx / "children")[i], registry);
+    }
+}
+
+}  // namespace
+
+void BuildLayout(engine::Scene& scene, const std::string& path, WidgetRegistry& registry) {
+    registry.source = path;
+    json root = content::LoadFile(path);
+    Ctx ctx{path, ""};
+    const json& canvases = content::Array(content::Require(root, "canvases", ctx), ctx / "canvases");
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        Ctx cc = (ctx / "canvases")[i];
+        if (!canvases[i].is_object() || !canvases[i].contains("canvas")) (cc / "canvas").Fail("missing");
+        BuildNode(scene, canvases[i], nullptr, cc, registry);
+    }
+}

@@ -1,0 +1,45 @@
+// Builds interface widgets from a layout file and keeps every named widget by "Holder.field".
+// A bad layout stops the start with a message naming the file and the field.
+#pragma once
+#include <map>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+// A content file that cannot be used; the message names the file and the field.
+class ContentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class WidgetRegistry {
+public:
+    void Add(const std::string& name, engine::GameObject* obj);
+    engine::GameObject* Find(const std::string& name) const;
+    // Throws ContentError naming the layout file when the widget or its component is missing.
+    engine::GameObject* Object(const std::string& name) const;
+    template <class T>
+    T* Get(const std::string& name) const;
+    const std::map<std::string, engine::GameObject*>& all() const { return widgets_; }
+    std::string source = "assets/layout.json";
+
+private:
+    std::map<std::string, engine::GameObject*> widgets_;
+};
+
+// Reads the layout file and creates its canvases and widgets in the scene.
+void BuildLayout(engine::Scene& scene, const std::string& path, WidgetRegistry& registry);
+
+#include "engine/GameObject.h"
+
+template <class T>
+T* WidgetRegistry::Get(const std::string& name) const {
+    engine::GameObject* obj = Object(name);
+    T* c = obj->GetComponent<T>();
+    if (!c) throw ContentError(source + ": widget \"" + name + "\" lacks the component it needs");
+    return c;
+}
