@@ -6,6 +6,7 @@
 
 #include "app/GameScene.h"
 #include "economy/CalculationUtility.h"
+#include "economy/Game_Manager.h"
 #include "engine/Log.h"
 
 namespace {

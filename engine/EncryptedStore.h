@@ -44,6 +44,11 @@ private:
         int intValue = 0;
         std::string text;
     };
+    // A raw text and what it opened to; reopened whenever the raw text changes.
+    struct Opened {
+        std::string raw;
+        std::optional<Value> value;
+    };
     EncryptedStore(SettingsStore& store, const unsigned char* key);
     // The opened value of a key, or nullopt when missing or unreadable (logged once per key).
     const std::optional<Value>& Lookup(const std::string& key) const;
@@ -52,7 +57,7 @@ private:
 
     SettingsStore& store_;
     unsigned char key_[32];
-    mutable std::map<std::string, std::optional<Value>> opened_;
+    mutable std::map<std::string, Opened> opened_;
     mutable std::set<std::string> reported_;
 };
 

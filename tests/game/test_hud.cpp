@@ -63,7 +63,9 @@ TEST_F(HudTest, PanelsShowAndHide) {
     for (auto& c : cases) {
         c.set();
         EXPECT_EQ(c.panel->activeSelf(), c.shown);
-        if (c.shows) EXPECT_EQ(c.text->text, c.shows);
+        if (c.shows) {
+            EXPECT_EQ(c.text->text, c.shows);
+        }
     }
 }
 
