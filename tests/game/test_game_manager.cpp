@@ -165,6 +165,7 @@ TEST_F(GameManagerTest, LevelUpDialogOpensReadyAfterItsDelayAndPaysGemsOnClose) 
     EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::LevelUp_Gui);
     EXPECT_TRUE(ui().levelUp_Gui.background_Btn->interactable);
     EXPECT_EQ(ui().levelUp_Gui.levelText->text, "2");
+    Seconds(0.5);  // the bar fills for half a second after its one-second delay
     EXPECT_FLOAT_EQ(ui().levelUp_Gui.barImage->fillAmount, 2 / 15.0f);
 
     ui().CloseLevelUp();
