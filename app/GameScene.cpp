@@ -157,6 +157,9 @@ void GameScene::Start() {
     // Creation step: first-run keys before anything reads one, then the game state.
     firstSave_->RunFirstSaveStep(game_Manager_->parkingSlots,
                                  static_cast<int>(game_Manager_->MachinesValues.size()));
+    // The switches are read once the first run has given them their values, so a new player hears sound.
+    audio_Manager_->Audio_Init();
+    audio_Manager_->InitBackGroundMusic();
     for (auto& entry : game_Manager_->MachinesValues) entry.InitializeValues(game_Manager_, gridController_);
     game_Manager_->LoadAtStart();
     scene_.tweens().Reserve(500);

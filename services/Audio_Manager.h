@@ -1,4 +1,5 @@
-// Audio_Manager plays the game's sound effects and its music.
+// Audio_Manager plays the game's eight sound effects and its music, each through its own source,
+// so playing a sound again restarts it instead of layering a second copy.
 #pragma once
 #include <memory>
 
@@ -7,12 +8,34 @@
 
 class Audio_Manager : public engine::Component {
 public:
-    engine::AudioSource levelUp_Source;
+    engine::AudioSource MenuClick_Audio;
+    engine::AudioSource MenuBack_Audio;
+    engine::AudioSource Buy_Audio;
+    engine::AudioSource UnlockPresent_Audio;
+    engine::AudioSource Merge_Audio;
+    engine::AudioSource GainGold_Audio;
+    engine::AudioSource LevelUp_Audio;
+    engine::AudioSource Boost_Audio;
+    engine::AudioSource Music_Audio;
+    float backgroundMusicVolume = 0.5f;
 
-    Audio_Manager() { levelUp_Source.clip = "LevelUp"; }
-    void LevelUp() { levelUp_Source.Play(); }
+    Audio_Manager();
 
-    std::unique_ptr<engine::Component> Clone() const override {
-        return std::make_unique<Audio_Manager>(*this);
-    }
+    // Master volume from the sound switch, music volume from the music switch.
+    void Audio_Init();
+    // The music ignores the master volume, then starts (it loops).
+    void InitBackGroundMusic();
+    void SetAudioListernerVolume(float value);
+    void SetBackGroundMusicVolume(float value);
+
+    void MenuClick() { MenuClick_Audio.Play(); }
+    void MenuBack() { MenuBack_Audio.Play(); }
+    void Buy() { Buy_Audio.Play(); }
+    void UnlockPresent() { UnlockPresent_Audio.Play(); }
+    void Merge() { Merge_Audio.Play(); }
+    void GainGold() { GainGold_Audio.Play(); }
+    void LevelUp() { LevelUp_Audio.Play(); }
+    void Boost() { Boost_Audio.Play(); }
+
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Audio_Manager>(*this); }
 };
