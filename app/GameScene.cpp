@@ -171,17 +171,17 @@ void GameScene::Start() {
     game_Manager_->AfterStart();
 }
 
-void GameScene::Step() { scene_.Step(); }
+void GameScene::Step() {
+    scene_.Step();
+    // Triggers see where this step's tweens have moved the trucks.
+    physics_.Step();
+}
 
 void GameScene::Pointer(const engine::PointerEvent& e) {
     scene_.input().Push(e);
 }
 
-engine::Vec2 GameScene::WorldToScreen(engine::Vec3 world) const {
-    // Portrait orthographic camera at the origin, 16 world units tall.
-    constexpr float kPixelsPerUnit = 1920.0f / 16.0f;
-    return {540.0f + world.x * kPixelsPerUnit, 960.0f - world.y * kPixelsPerUnit};
-}
+engine::Vec2 GameScene::WorldToScreen(engine::Vec3 world) const { return camera_.WorldToScreen(world); }
 
 void GameScene::Pause() { game_Manager_->OnApplicationPause(true); }
 

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/Clock.h"
+#include "engine/Camera.h"
 #include "engine/EncryptedStore.h"
+#include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
 #include "engine/Widgets.h"
@@ -45,6 +47,8 @@ public:
     engine::Vec2 WorldToScreen(engine::Vec3 world) const;
 
     engine::Scene& scene() { return scene_; }
+    engine::Physics2D& physics() { return physics_; }
+    const engine::Camera& camera() const { return camera_; }
     const WidgetRegistry& widgets() const { return widgets_; }
     Game_Manager& game() { return *game_Manager_; }
     Ui_Manager& ui() { return *ui_Manager_; }
@@ -58,6 +62,8 @@ private:
     GameConfig config_;
     engine::WallClock& clock_;
     engine::Scene scene_;
+    engine::Physics2D physics_{scene_};
+    engine::Camera camera_;
     std::unique_ptr<engine::SettingsStore> store_;
     std::unique_ptr<engine::EncryptedStore> secure_;
     WidgetRegistry widgets_;
