@@ -155,6 +155,7 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
         if (!out) throw ScriptError(c.line, "dump: cannot write \"" + c.args[0] + "\"");
         out << DumpState(game_).dump(1) << "\n";
     } else if (c.verb == "screenshot") {
-        throw ScriptError(c.line, "screenshot: this build has no renderer yet");
+        if (!screenshot) throw ScriptError(c.line, "screenshot: this build has no renderer");
+        if (!screenshot(c.args[0])) throw ScriptError(c.line, "screenshot: cannot write \"" + c.args[0] + "\"");
     }
 }

@@ -1,6 +1,7 @@
 // The script runner: drives the real scene headless on the fixed step, one command a line,
 // the way a player would (taps, drags, keys, waits, pause and resume, clock jumps, dumps).
 #pragma once
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ public:
     void Run(const std::vector<ScriptCommand>& commands);
     // Advances game time step by step; the wall clock moves along with it.
     void Wait(double seconds);
+
+    // Draws the current frame into a PNG file, false when it cannot; set by the front end
+    // (without it the screenshot command stops the script).
+    std::function<bool(const std::string& file)> screenshot;
 
 private:
     void Execute(const ScriptCommand& c);
