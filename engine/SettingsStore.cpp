@@ -101,6 +101,9 @@ struct SettingsStore::Impl {
         }
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
+        // Until the file has passed its check, closing must leave it and its -wal exactly as found: no
+        // checkpoint into a damaged file, no deletion of the log that may hold the last saves.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         if (!Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", error) || !QuickCheck(error) ||
             !Exec(db, kSchema, error) || !Prepare(error) || !Load(error)) {
             int code = sqlite3_errcode(db) & 0xff;
@@ -108,6 +111,7 @@ struct SettingsStore::Impl {
             Close();
             return false;
         }
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return true;
     }
 
