@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+#include <sodium.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <vector>
+
+#include "StoreFixture.h"
+
+namespace {
+
+std::string Decode(const std::string& base64) {
+    std::string bin(base64.size(), '\0');
+    size_t len = 0;
+    if (sodium_base642bin(reinterpret_cast<unsigned char*>(bin.data()), bin.size(), base64.data(), base64.size(),
+                          nullptr, &len, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0)
+        ADD_FAILURE() << "not base64: " << base64;
+    bin.resize(len);
+    return bin;
+}
+
+std::string Encode(const std::string& bin) {
+    std::string text(sodium_base64_encoded_len(bin.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+    sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(bin.data()), bin.size(),
+                      sodium_base64_VARIANT_ORIGINAL);
+    text.resize(text.size() - 1);  // the terminating zero
+    return text;
+}
+
+int FileMode(const fs::path& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return static_cast<int>(st.st_mode & 0777);
+}
+
+// Reads the key many times over, as the game does, and checks that it is missing with one log line.
+void ExpectUnreadable(const engine::EncryptedStore& secure, const std::string& key) {
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(secure.HasKey(key));
+        EXPECT_EQ(secure.GetInt(key, 7), 7);
+        EXPECT_EQ(secure.GetString(key), "");
+    }
+    ASSERT_EQ(engine::Log::Lines().size(), 1u);
+    EXPECT_NE(engine::Log::Lines()[0].find("\"" + key + "\""), std::string::npos) << engine::Log::Lines()[0];
+}
+
+}  // namespace
+
+class EncryptedStoreTest : public StoreTest {};
+
+TEST_F(EncryptedStoreTest, ValuesSurviveAReopenAndAreNeverInTheClear) {
+    Open();
+    secure().SetInt("Gems", 987654321);
+    secure().SetInt("Min", INT_MIN);
+    secure().SetString("Gold", "123456789012345");
+    secure().SetString("Empty", "");
+    secure().SetString("Name", "Zoë's rig");
+    const std::string firstRaw = *plain().GetRaw("Gold");
+    secure().SetString("Gold", "123456789012345");
+    EXPECT_NE(*plain().GetRaw("Gold"), firstRaw) << "every write has a fresh nonce";
+    Reopen();
+
+    EXPECT_EQ(secure().GetInt("Gems", 0), 987654321);
+    EXPECT_EQ(secure().GetInt("Min", 0), INT_MIN);
+    EXPECT_EQ(secure().GetString("Gold"), "123456789012345");
+    EXPECT_TRUE(secure().HasKey("Empty"));
+    EXPECT_EQ(secure().GetString("Empty"), "");
+    EXPECT_EQ(secure().GetString("Name"), "Zoë's rig");
+    EXPECT_FALSE(secure().HasKey("Missing"));
+    EXPECT_EQ(secure().GetInt("Missing", 0), 0);
+    EXPECT_FALSE(plain().HasKey("Gems")) << "enciphered values are not plain values";
+    EXPECT_TRUE(engine::Log::Lines().empty());
+    Close();
+
+    const std::string file = ReadFile(Db()) + ReadFile(dir_ / "settings.db-wal");
+    ASSERT_NE(file.find("Gems"), std::string::npos) << "key names are stored as they are";
+    for (const std::string& clear : {std::string("987654321"), std::string("123456789012345"), std::string("Zoë's"),
+                                     std::string("\xb1\x68\xde\x3a", 4) /* 987654321 as little-endian bytes */})
+        EXPECT_EQ(file.find(clear), std::string::npos) << clear;
+}
+
+TEST_F(EncryptedStoreTest, ANumberAndATextDoNotReadAsEachOther) {
+    Open();
+    secure().SetInt("Gems", 5);
+    secure().SetString("Gold", "40000");
+    EXPECT_EQ(secure().GetString("Gems"), "");
+    EXPECT_EQ(secure().GetInt("Gold", -1), -1);
+    EXPECT_TRUE(secure().HasKey("Gems"));
+    EXPECT_EQ(LogCount("\"Gems\""), 1);
+    EXPECT_EQ(LogCount("\"Gold\""), 1);
+}
+
+namespace {
+
+struct Tamper {
+    const char* name;
+    std::string (*apply)(const std::string& raw);
+};
+
+std::string FlipAt(const std::string& raw, size_t at) {
+    std::string bin = Decode(raw);
+    bin[at % bin.size()] ^= 0x01;
+    return Encode(bin);
+}
+
+const Tamper kTampers[] = {
+    {"flipped nonce byte", [](const std::string& raw) { return FlipAt(raw, 3); }},
+    {"flipped ciphertext byte", [](const std::string& raw) { return FlipAt(raw, 24); }},
+    {"flipped tag byte", [](const std::string& raw) { return FlipAt(raw, Decode(raw).size() - 1); }},
+    {"last byte cut off",
+     [](const std::string& raw) {
+         std::string bin = Decode(raw);
+         return Encode(bin.substr(0, bin.size() - 1));
+     }},
+    {"cut to ten bytes", [](const std::string& raw) { return Encode(Decode(raw).substr(0, 10)); }},
+    {"cut mid-text", [](const std::string& raw) { return raw.substr(0, raw.size() / 2); }},
+    {"not base64", [](const std::string&) { return std::string("#!*&"); }},
+    {"empty", [](const std::string&) { return std::string(); }},
+};
+
+}  // namespace
+
+TEST_F(EncryptedStoreTest, ATamperedValueReadsAsMissingWithOneLogLine) {
+    for (const Tamper& tamper : kTampers) {
+        SCOPED_TRACE(tamper.name);
+        Open();
+        secure().SetInt("Gems", 120);
+        secure().SetInt("Level", 3);
+        plain().SetRaw("Gems", tamper.apply(*plain().GetRaw("Gems")));
+        Reopen();
+        engine::Log::Clear();
+
+        ExpectUnreadable(secure(), "Gems");
+        EXPECT_EQ(secure().GetInt("Level", 0), 3) << "other values are untouched";
+        secure().SetInt("Gems", 70);
+        EXPECT_EQ(secure().GetInt("Gems", 0), 70) << "a new write replaces the damaged value";
+        Close();
+        fs::remove_all(dir_);
+    }
+}
+
+TEST_F(EncryptedStoreTest, AValueCopiedUnderAnotherKeyReadsAsMissing) {
+    Open();
+    secure().SetInt("Gems", 999999);
+    secure().SetInt("MainMachine", 1);
+    plain().SetRaw("MainMachine", *plain().GetRaw("Gems"));
+    plain().SetRaw("ParkingSlot0", *plain().GetRaw("Gems"));
+    Reopen();
+    engine::Log::Clear();
+
+    EXPECT_EQ(secure().GetInt("Gems", 0), 999999);
+    ExpectUnreadable(secure(), "MainMachine");
+    EXPECT_FALSE(secure().HasKey("ParkingSlot0"));
+    EXPECT_EQ(LogCount("\"ParkingSlot0\""), 1);
+}
+
+TEST_F(EncryptedStoreTest, AValueFromAnotherInstallationReadsAsMissing) {
+    const fs::path mine = dir_;
+    dir_ = mine / "other";
+    Open();
+    secure().SetString("Gold", "1E+27");
+    const std::string foreign = *plain().GetRaw("Gold");
+    const std::string foreignKey = ReadFile(dir_ / "store.key");
+    Close();
+
+    dir_ = mine;
+    Open();
+    EXPECT_NE(ReadFile(dir_ / "store.key"), foreignKey) << "each installation makes its own key";
+    secure().SetString("Gold", "40000");
+    secure().SetInt("Gems", 5);
+    plain().SetRaw("Gold", foreign);
+    Reopen();
+    engine::Log::Clear();
+    ExpectUnreadable(secure(), "Gold");
+    EXPECT_EQ(secure().GetInt("Gems", 0), 5);
+    Close();
+
+    // Another installation's key file in place of ours: nothing of ours opens with it.
+    WriteFile(dir_ / "store.key", foreignKey);
+    Open();
+    engine::Log::Clear();
+    ExpectUnreadable(secure(), "Gems");
+}
+
+TEST_F(EncryptedStoreTest, TheKeyFileIsMadeOnceOwnerOnlyAndReused) {
+    Open();
+    const fs::path keyFile = dir_ / "store.key";
+    ASSERT_TRUE(fs::exists(keyFile));
+    EXPECT_EQ(fs::file_size(keyFile), 32u);
+    EXPECT_EQ(FileMode(keyFile), 0600);
+    const std::string key = ReadFile(keyFile);
+    secure().SetInt("Gems", 42);
+    Close();
+
+    fs::permissions(keyFile, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                 fs::perms::others_read);
+    Open();
+    EXPECT_EQ(ReadFile(keyFile), key);
+    EXPECT_EQ(FileMode(keyFile), 0600) << "a key readable by others is closed again";
+    EXPECT_EQ(secure().GetInt("Gems", 0), 42);
+    EXPECT_TRUE(engine::Log::Lines().empty());
+}
+
+TEST_F(EncryptedStoreTest, AKeyFileOfTheWrongSizeIsMovedAsideAndReplaced) {
+    Open();
+    secure().SetInt("Gems", 42);
+    Close();
+    const fs::path keyFile = dir_ / "store.key";
+    const std::string shortKey = ReadFile(keyFile).substr(0, 31);
+    WriteFile(keyFile, shortKey);
+
+    Open();
+    const fs::path aside = dir_ / "store.key.damaged-20260301-120000";
+    EXPECT_EQ(ReadFile(aside), shortKey);
+    EXPECT_EQ(fs::file_size(keyFile), 32u);
+    EXPECT_EQ(FileMode(keyFile), 0600);
+    ASSERT_EQ(engine::Log::Lines().size(), 1u);
+    EXPECT_NE(engine::Log::Lines()[0].find(aside.string()), std::string::npos) << engine::Log::Lines()[0];
+    engine::Log::Clear();
+    ExpectUnreadable(secure(), "Gems");
+}
