@@ -1,5 +1,6 @@
 #include "persistence/Encoding.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -66,6 +67,11 @@ std::optional<double> ParseDouble(const std::string& text) {
     if (lead == last || !((*lead >= '0' && *lead <= '9') || *lead == '.')) return std::nullopt;
     double value = 0;
     auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range && end == last) {
+        // At 15 digits the largest doubles round up past the largest double; they read back as it.
+        if (text == FormatDouble(DBL_MAX)) return DBL_MAX;
+        if (text == FormatDouble(-DBL_MAX)) return -DBL_MAX;
+    }
     if (ec != std::errc() || end != last) return std::nullopt;
     return value;
 }

@@ -10,7 +10,7 @@
 // "Infinity", "-Infinity" and "NaN" for the special values; negative zero is written "0".
 std::string FormatDouble(double value);
 // Reads what FormatDouble writes (and any plain decimal or exponent form). Nullopt for empty text,
-// trailing characters, or numbers out of range.
+// trailing characters, or numbers out of range (the text of the largest doubles reads back as them).
 std::optional<double> ParseDouble(const std::string& text);
 
 // Date-times as "MM/dd/yyyy HH:mm:ss" in local time; the fraction of a second is dropped.
