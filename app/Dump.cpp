@@ -2,7 +2,9 @@
 
 #include "app/GameScene.h"
 #include "economy/Game_Manager.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Transform.h"
 #include "grid/GridController.h"
 #include "trucks/TruckController.h"
 #include "ui/Ui_Manager.h"
@@ -28,15 +30,21 @@ nlohmann::json DumpState(GameScene& game) {
     for (const auto& [id, cell] : GridController::grid) {
         cells.push_back({{"id", id},
                          {"machine", cell->currentMachine ? cell->currentMachine->GetIntID() : 0},
-                         {"present", 0},
+                         {"present", cell->currentPresent ? cell->currentPresent->GetIntID() : 0},
+                         {"presentType", cell->currentPresent ? static_cast<int>(cell->currentPresent->type) : -1},
                          {"locked", cell->isLocked}});
     }
     out["cells"] = cells;
+    out["currentcost"] = game.grid().currentcost;
+    out["goldenPresentsWaiting"] = game.grid().goldenPresents;
+    out["adMachinePresent"] = game.grid().adMachinePresent;
+    out["giftWaiting"] = game.grid().givePresent;
+    out["alertOpen"] = game.ui().AlertIsOpen();
 
     json trucks = json::array();
     if (gm.truckController)
-        for (const auto& t : gm.truckController->trucks())
-            trucks.push_back({{"id", t->id}, {"level", t->machine_level + 1}, {"onRoad", t->onRoad}});
+        for (const auto& [id, t] : gm.truckController->trucks)
+            trucks.push_back({{"id", id}, {"level", t->machine_level + 1}, {"onRoad", !t->dis.IsNull()}});
     out["trucks"] = trucks;
     out["log"] = engine::Log::Lines();
 

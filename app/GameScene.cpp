@@ -3,12 +3,16 @@
 #include "economy/Game_Manager.h"
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Colliders.h"
 #include "grid/GridController.h"
+#include "grid/InputHandler.h"
 #include "grid/MergeAnimation.h"
 #include "persistence/FirstSave_SetUp.h"
 #include "persistence/PlayerPrefs_Settings.h"
 #include "persistence/Stores.h"
+#include "persistence/PlayerPrefs_Saves.h"
 #include "services/Audio_Manager.h"
+#include "services/Particles_Manager.h"
 #include "trucks/TruckController.h"
 #include "ui/ContentJson.h"
 #include "ui/Ui_Manager.h"
@@ -39,6 +43,8 @@ GameScene::GameScene(const GameConfig& config, engine::WallClock& clock)
     truckController_ = AddManager<TruckController>(scene_, "TruckController");
     mergeAnimation_ = AddManager<MergeAnimation>(scene_, "MergeAnimation");
     audio_Manager_ = AddManager<Audio_Manager>(scene_, "Audio_Manager");
+    particles_Manager_ = AddManager<Particles_Manager>(scene_, "Particles_Manager");
+    inputHandler_ = AddManager<InputHandler>(scene_, "InputHandler");
     firstSave_ = std::make_unique<FirstSave_SetUp>();
 
     game_Manager_->ui_Manager = ui_Manager_;
@@ -54,6 +60,23 @@ GameScene::GameScene(const GameConfig& config, engine::WallClock& clock)
     gridController_->ui_Manager = ui_Manager_;
     gridController_->truckController = truckController_;
     truckController_->game_Manager = game_Manager_;
+    truckController_->gridController = gridController_;
+    truckController_->ui_Manager = ui_Manager_;
+    truckController_->audio_Manager = audio_Manager_;
+    game_Manager_->particles_Manager = particles_Manager_;
+    gridController_->audio_Manager = audio_Manager_;
+    gridController_->particleManager = particles_Manager_;
+    gridController_->mergeAnimation = mergeAnimation_;
+    gridController_->physics = &physics_;
+    gridController_->camera = &camera_;
+    gridController_->parkingSlotMask = engine::LayerBit(engine::Layers::NameToLayer("Obstacle"));
+    gridController_->parkingSlotAndTruckMask =
+        gridController_->parkingSlotMask | engine::LayerBit(engine::Layers::NameToLayer("Truck"));
+    mergeAnimation_->uimanager = ui_Manager_;
+    mergeAnimation_->particleManager = particles_Manager_;
+    particles_Manager_->game_Manager = game_Manager_;
+    inputHandler_->ui_Manager = ui_Manager_;
+    inputHandler_->gridController = gridController_;
 
     LoadContent();
 }
@@ -107,6 +130,38 @@ void GameScene::LoadContent() {
         gridController_->machineOffset = content::Vec2Of(content::Require(grid, "machineOffset", grc), grc / "machineOffset");
         gridController_->presentOffset = content::Vec2Of(content::Require(grid, "presentOffset", grc), grc / "presentOffset");
 
+        trashPosition_ = content::Vec2Of(content::Require(grid, "trashPosition", grc), grc / "trashPosition");
+        const json& setupRows = content::Array(content::Require(grid, "presentSetups", grc), grc / "presentSetups");
+        int covered = 0;  // every highest machine number from 1 up has its row, without gaps
+        for (size_t i = 0; i < setupRows.size(); ++i) {
+            Ctx rc = (grc / "presentSetups")[i];
+            const json& r = setupRows[i];
+            auto field = [&](const char* key) { return content::Int(content::Require(r, key, rc), rc / key); };
+            PresentSetup row;
+            row.minHighestMachineLevel = field("minHighestMachineLevel");
+            row.maxHighestMachineLevel = field("maxHighestMachineLevel");
+            row.minSpawnLevel = field("minSpawnLevel");
+            row.maxSpawnLevel = field("maxSpawnLevel");
+            row.minSpawnLevelDistance = field("minSpawnLevelDistance");
+            row.minTime = static_cast<float>(content::Number(content::Require(r, "minTime", rc), rc / "minTime"));
+            row.maxTime = static_cast<float>(content::Number(content::Require(r, "maxTime", rc), rc / "maxTime"));
+            if (row.minHighestMachineLevel != covered + 1)
+                (rc / "minHighestMachineLevel").Fail("expected " + std::to_string(covered + 1) + " (no gap)");
+            if (row.maxHighestMachineLevel < row.minHighestMachineLevel)
+                (rc / "maxHighestMachineLevel").Fail("below minHighestMachineLevel");
+            const int upper = std::min(row.maxSpawnLevel, row.minHighestMachineLevel - row.minSpawnLevelDistance);
+            if (row.minSpawnLevel < 1 || row.minSpawnLevel > upper)
+                (rc / "minSpawnLevel").Fail("must be 1 to min(maxSpawnLevel, highest - minSpawnLevelDistance)");
+            if (row.minTime <= 0 || row.maxTime < row.minTime) (rc / "maxTime").Fail("expected 0 < minTime <= maxTime");
+            covered = row.maxHighestMachineLevel;
+            gridController_->presentSetups.push_back(row);
+        }
+        if (covered < 51) (grc / "presentSetups").Fail("rows end at " + std::to_string(covered) + ", expected 51");
+        const json& pm = content::Require(root, "Particles_Manager", ctx);
+        Ctx pc = ctx / "Particles_Manager";
+        goldPool_ = content::Int(content::Require(pm, "goldParticles", pc), pc / "goldParticles");
+        textPool_ = content::Int(content::Require(pm, "gainGoldTexts", pc), pc / "gainGoldTexts");
+
         const json& gg = content::Require(root, "Game_Gui", ctx);
         ui_Manager_->game_Gui.rateHighestMachine =
             content::Int(content::Require(gg, "rateHighestMachine", ctx / "Game_Gui"), ctx / "Game_Gui.rateHighestMachine");
@@ -146,11 +201,61 @@ void GameScene::LoadContent() {
         level->transform().SetLocalPosition({-0.65f, 0.65f, 0});
         auto& levelText = scene_.CreateObject("LevelText", level)->AddComponent<engine::Text>();
         levelText.fontSize = 44;
+        cell->layer = engine::Layers::NameToLayer("Obstacle");
+        cell->AddComponent<engine::BoxCollider2D>().size = gridController_->parkingSlotSize;
         gridController_->parkingSlotTemplate = cell;
     }
 
+    // One machine template per level: body, dust (child 0) and the still image (child 1).
+    for (size_t i = 0; i < game_Manager_->MachinesValues.size(); ++i) {
+        engine::GameObject* m = scene_.CreateObject("Machine_" + std::to_string(i + 1));
+        m->SetActive(false);
+        auto& body = m->AddComponent<engine::SpriteRenderer>();
+        body.width = body.height = 1.7f;
+        body.sortingOrder = 10;
+        auto& dust = scene_.CreateObject("Dust", m)->AddComponent<engine::SpriteRenderer>();
+        dust.sprite = "machine_dust";
+        dust.enabled = false;
+        auto& still = scene_.CreateObject("Still", m)->AddComponent<engine::SpriteRenderer>();
+        still.width = still.height = 1.7f;
+        still.sortingOrder = 10;
+        still.gameObject()->SetActive(false);
+        gridController_->machineTemplates.push_back(m);
+        gridController_->disabledSprites.push_back(game_Manager_->MachinesValues[i].Machine_Off_Sprite);
+    }
+
+    // The three present looks.
+    auto present = [&](const char* name, const char* sprite) {
+        engine::GameObject* p = scene_.CreateObject(name);
+        p->SetActive(false);
+        auto& r = p->AddComponent<engine::SpriteRenderer>();
+        r.sprite = sprite;
+        r.width = r.height = 1.5f;
+        r.sortingOrder = 12;
+        return p;
+    };
+    gridController_->presentTemplate = present("Present", "present_normal");
+    gridController_->presentGiftTemplate = present("PresentGift", "present_gift");
+    gridController_->presentGoldenGiftTemplate = present("PresentGolden", "present_golden");
+
+    // The trash bin under the grid.
+    {
+        engine::GameObject* trash = scene_.CreateObject("Trash");
+        trash->tag = "Trush";
+        trash->layer = engine::Layers::NameToLayer("Obstacle");
+        trash->transform().SetPosition(trashPosition_);
+        auto& r = trash->AddComponent<engine::SpriteRenderer>();
+        r.sprite = "trash";
+        r.width = r.height = 1.6f;
+        trash->AddComponent<engine::BoxCollider2D>().size = {1.6f, 1.6f};
+    }
+
+    // The road, its trigger areas and one truck template per machine level.
+    truckController_->LoadRoad(scene_, dir + "road.json");
+
     BuildLayout(scene_, dir + "layout.json", widgets_);
     ui_Manager_->BindScreens(widgets_);
+    ui_Manager_->BindGridButtons();
 }
 
 void GameScene::Start() {
@@ -161,11 +266,23 @@ void GameScene::Start() {
     audio_Manager_->Audio_Init();
     audio_Manager_->InitBackGroundMusic();
     for (auto& entry : game_Manager_->MachinesValues) entry.InitializeValues(game_Manager_, gridController_);
+    mergeAnimation_->Build();
+    {
+        // The experience particles fly to the level bar.
+        engine::Rect bar = engine::CanvasRect(*ui_Manager_->main_Gui.backgroundInfoFilled_Img->gameObject());
+        engine::Vec3 to = camera_.ScreenToWorld({bar.x + bar.w / 2, bar.y + bar.h / 2});
+        particles_Manager_->Build(goldPool_, textPool_, {to.x, to.y}, trashPosition_);
+    }
     game_Manager_->LoadAtStart();
-    scene_.tweens().Reserve(500);
+    truckController_->TakePaths();  // before the grid restores machines and their trucks
+    scene_.tweens().Reserve(2500);
 
     // Start step: the grid, then the interface, then the catalogue.
     gridController_->SetParkingSlots();
+    gridController_->LoadParkingSlotSaves();
+    gridController_->GivePresentGoldenGift(PlayerPrefs_Saves::LoadGoldenPresents());
+    ui_Manager_->SetGoldenPresentsPanel(gridController_->goldenPresents);
+    ui_Manager_->RefreshNextDrillBar();
     ui_Manager_->SetWhichGuiIsOpen(WhichGuiIsOpen::Main_Gui);
     ui_Manager_->SetNameText(PlayerPrefs_Settings::LoadPlayerName());
     game_Manager_->AfterStart();

@@ -20,6 +20,8 @@ class TruckController;
 class MergeAnimation;
 class Audio_Manager;
 class FirstSave_SetUp;
+class Particles_Manager;
+class InputHandler;
 
 struct GameConfig {
     std::string dataDir;
@@ -75,5 +77,9 @@ private:
     TruckController* truckController_ = nullptr;
     MergeAnimation* mergeAnimation_ = nullptr;
     Audio_Manager* audio_Manager_ = nullptr;
+    Particles_Manager* particles_Manager_ = nullptr;
+    InputHandler* inputHandler_ = nullptr;
+    engine::Vec2 trashPosition_{0, -6};
+    int goldPool_ = 15, textPool_ = 15;
     bool quitted_ = false;
 };

@@ -14,6 +14,7 @@
 #include "persistence/PlayerPrefs_Saves.h"
 #include "persistence/PlayerPrefs_Settings.h"
 #include "persistence/Stores.h"
+#include "persistence/PlayerPrefs_Quests.h"
 #include "services/Audio_Manager.h"
 #include "ui/Ui_Manager.h"
 
@@ -199,4 +200,17 @@ void Game_Manager::OnApplicationQuit() {
     PlayerPrefs_Saves::SaveQuitTime(Stores::Clock().Now());
     PlayerPrefs_Saves::SaveGold(gold);
     Stores::Flush();
+}
+
+void Game_Manager::MergeMachineDailyQuest() { PlayerPrefs_Quests::Save_Merge_Machines(1); }
+
+void Game_Manager::MergeMachinesQuest(int machineNumber) {
+    switch (machineNumber) {
+        case 4: PlayerPrefs_Quests::Save_Get_LvL_4_Machines(1); break;
+        case 8: PlayerPrefs_Quests::Save_Get_LvL_8_Machines(1); break;
+        case 12: PlayerPrefs_Quests::Save_Get_LvL_12_Machines(1); break;
+        case 17: PlayerPrefs_Quests::Save_Get_LvL_17_Machines(1); break;
+        case 24: PlayerPrefs_Quests::Save_Get_LvL_24_Machines(1); break;
+        default: break;
+    }
 }

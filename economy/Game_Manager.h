@@ -68,6 +68,10 @@ public:
     double CalculateFinalCost(int level) const;
     void UpdateSelectedMachineValues();
 
+    // Quest progress: every merge, and every new machine of the counted numbers.
+    void MergeMachineDailyQuest();
+    void MergeMachinesQuest(int machineNumber);
+
     // Boost factors.
     void SetSpeedBoost(float extra);
     void SetCostReductionSave(float change);

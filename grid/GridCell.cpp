@@ -6,6 +6,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Widgets.h"
 #include "grid/CustomMachine.h"
+#include "grid/CustomPresent.h"
 
 namespace {
 // The cell template: the ghost image is child 0, the highlight child 1, the level text sits in
@@ -40,6 +41,7 @@ void GridCell::SetPosition(engine::Vec2 pos) {
     transform->SetPosition(pos);
     engine::Vec3 occupant = pos + machineOffset;
     if (currentMachine && currentMachine->transform) currentMachine->transform->SetPosition(occupant);
+    else if (currentPresent && currentPresent->transform) currentPresent->transform->SetPosition(occupant);
 }
 
 void GridCell::SetDisabledSprite(const std::string& sprite) {

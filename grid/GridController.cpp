@@ -6,8 +6,11 @@
 
 #include "economy/CalculationUtility.h"
 #include "economy/Game_Manager.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Physics2D.h"
 #include "engine/Scene.h"
+#include "persistence/PlayerPrefs_Saves.h"
 #include "trucks/CustomTruck.h"
 #include "ui/Ui_Manager.h"
 
@@ -28,61 +31,83 @@ bool GridController::CellOrder::operator()(const std::string& a, const std::stri
     return a < b;
 }
 
-std::unique_ptr<engine::Component> GridController::Clone() const {
-    return std::make_unique<GridController>();
-}
+std::unique_ptr<engine::Component> GridController::Clone() const { return std::make_unique<GridController>(); }
 
 GridController::~GridController() {
     for (auto& cell : cells_) grid.erase(cell->id);
 }
 
+engine::Scene& GridController::scene() const { return *gameObject()->scene(); }
+
+GridCell* GridController::Cell(const std::string& id) const {
+    auto it = grid.find(id);
+    return it == grid.end() ? nullptr : it->second;
+}
+
+int64_t GridController::MachineWeight(int level) {
+    return level <= 0 ? 1 : (level >= 62 ? INT64_MAX : (int64_t{1} << level));
+}
+
 void GridController::SetParkingSlots() {
-    int old = parkingSlots;
+    const int old = parkingSlots;
     if (old > 14) return;  // full size already
-    int level = game_Manager ? game_Manager->playerLevel : 1;
+    const int level = game_Manager ? game_Manager->playerLevel : 1;
     parkingSlots = std::min(level + 3, 15);
     CreateGrid();
-    (void)old;  // a grown grid will drop one waiting present here once presents exist
+    if (parkingSlots == old) return;
+    // However many cells were added, at most one waiting present drops.
+    if (auto open = GetOpenCell()) PlaceWaitingPresent(*open);
 }
 
 void GridController::CreateGrid() {
     const int N = parkingSlots;
     const float W = parkingSlotSize.x, H = parkingSlotSize.y;
-    int rows = std::clamp(static_cast<int>(std::ceil(N * 0.5)), 2, 5);
+    const int rows = std::clamp(static_cast<int>(std::ceil(N * 0.5)), 2, 5);
     int triples = std::clamp(N - 2 * rows, 0, 5);
-    bool single = triples == 0 && N % 2 == 1;
+    const bool single = triples == 0 && N % 2 == 1;
     float y = gridOriginY + (H * rows * 0.5f - H * 0.5f);
 
     int n = 0;
     while (n < N) {
-        std::vector<float> xs;
+        float xs[3];
+        int count;
         if (triples > 0) {
-            xs = {-W, 0, W};
+            xs[0] = -W, xs[1] = 0, xs[2] = W;
+            count = 3;
             --triples;
         } else if (single && n == N - 1) {
-            xs = {0};
+            xs[0] = 0;
+            count = 1;
         } else {
-            xs = {-W / 2, W / 2};
+            xs[0] = -W / 2, xs[1] = W / 2;
+            count = 2;
         }
-        for (float x : xs) {
-            if (n >= N) break;
-            std::string id = kCellPrefix + std::to_string(n);
-            engine::Vec2 pos{x, y};
-            auto it = grid.find(id);
-            if (it != grid.end()) {
-                it->second->SetPosition(pos);
-            } else {
-                engine::Scene* scene = gameObject()->scene();
-                engine::GameObject* obj = parkingSlotTemplate ? scene->Instantiate(*parkingSlotTemplate)
-                                                              : scene->CreateObject(id);
-                obj->SetActive(true);
-                cells_.push_back(std::make_unique<GridCell>(id, obj, pos, machineOffset, parkingSlotSprite));
-                grid[id] = cells_.back().get();
+        for (int i = 0; i < count && n < N; ++i, ++n) {
+            const std::string id = kCellPrefix + std::to_string(n);
+            const engine::Vec2 pos{xs[i], y};
+            if (GridCell* cell = Cell(id)) {
+                cell->SetPosition(pos);
+                // A present still dropping lands at once at the new place.
+                if (cell->currentPresent && cell->currentPresent->isAnimating)
+                    cell->currentPresent->SetPosition(pos + presentOffset, id, true);
+                continue;
             }
-            ++n;
+            engine::GameObject* obj =
+                parkingSlotTemplate ? scene().Instantiate(*parkingSlotTemplate) : scene().CreateObject(id);
+            obj->SetActive(true);
+            cells_.push_back(std::make_unique<GridCell>(id, obj, pos, machineOffset, parkingSlotSprite));
+            grid[id] = cells_.back().get();
         }
         y -= H;
     }
+}
+
+void GridController::LoadParkingSlotSaves() {
+    for (const auto& [id, cell] : grid) {
+        const int k = PlayerPrefs_Saves::LoadParkingSlot(cell->GetIntID());
+        if (k > 0) AddNewMachine(id, k - 1, false, true);
+    }
+    if (ui_Manager) ui_Manager->RefreshNextDrillImages();
 }
 
 std::optional<std::string> GridController::GetOpenCell() const {
@@ -92,28 +117,72 @@ std::optional<std::string> GridController::GetOpenCell() const {
 }
 
 CustomMachine* GridController::GetMachineOnCell(const std::string& id) const {
-    auto it = grid.find(id);
-    return it == grid.end() ? nullptr : it->second->currentMachine;
+    GridCell* cell = Cell(id);
+    return cell ? cell->currentMachine : nullptr;
 }
 
 void GridController::UpdateGoldPerSec() {
     if (!game_Manager) return;
     Game_Manager& gm = *game_Manager;
-    double before = gm.goldProductionOffline;
+    const double before = gm.goldProductionOffline;
     double sum = 0, boosted = 0;
     for (const auto& [id, cell] : grid) {
         if (!cell->currentMachine) continue;
-        double p = CalculationUtility::MachineProductionLevel(cell->currentMachine->GetIntID());
+        const double p = CalculationUtility::MachineProductionLevel(cell->currentMachine->GetIntID());
         sum += p;
-        float instant = cell->currentMachine->customTruck ? cell->currentMachine->customTruck->instantBoost : 0;
+        const float instant = cell->currentMachine->customTruck ? cell->currentMachine->customTruck->instantBoost : 0;
         boosted += p * (1 + instant);
     }
-    float shown = (1 + gm.earningsBoost5X) * (1 + gm.speedBoost2X + gm.speedBoostSave);
-    float offline = (1 + gm.offlineEarningsBoost) * (1 + gm.speedBoostSave);
+    const float shown = (1 + gm.earningsBoost5X) * (1 + gm.speedBoost2X + gm.speedBoostSave);
+    const float offline = (1 + gm.offlineEarningsBoost) * (1 + gm.speedBoostSave);
     gm.goldProduction = boosted * static_cast<double>(shown);
     gm.goldProductionOffline = sum * static_cast<double>(offline);
     if (ui_Manager) {
         ui_Manager->SetProductionText(gm.goldProduction);
         if (gm.goldProductionOffline != before) ui_Manager->SetTimeWarpsRewardTexts(false);
     }
+}
+
+void GridController::SetTutorialModeLayer(bool on) {
+    const int layer = engine::Layers::NameToLayer(on ? "Default" : "Obstacle");
+    for (const auto& [id, cell] : grid) {
+        if (cell->GetIntID() < 2) continue;
+        cell->sceneObject->layer = layer;
+    }
+}
+
+void GridController::EnableSelectedSprites() {
+    for (const auto& [id, cell] : grid) {
+        const bool partner = currentSelectedMachine && cell->currentMachine &&
+                             cell->currentMachine != currentSelectedMachine &&
+                             cell->currentMachine->machine_level == currentSelectedMachine->machine_level;
+        cell->EnableSelectedSprite(partner);
+    }
+}
+
+void GridController::RefreshNextDrillBar() {
+    if (ui_Manager) ui_Manager->RefreshNextDrillBar();
+}
+
+engine::Collider2D* GridController::PointerTest(engine::Vec2 screen, engine::LayerMask mask) const {
+    if (!physics || !camera) return nullptr;
+    const engine::Vec3 world = camera->ScreenToWorld(screen);
+    return physics->OverlapPoint({world.x, world.y}, mask);
+}
+
+void GridController::DestroyMachine(CustomMachine* m) {
+    if (!m) return;
+    if (currentSelectedMachine == m) currentSelectedMachine = nullptr;
+    // Its tweens hold the record; they stop now, not at the end of the step.
+    scene().tweens().KillTarget(m->transform);
+    scene().Destroy(m->sceneObject);
+    std::erase_if(machines_, [m](const std::unique_ptr<CustomMachine>& p) { return p.get() == m; });
+}
+
+void GridController::DestroyPresent(CustomPresent* p) {
+    if (!p) return;
+    scene().routines().Stop(p->autoOpenPresentCR);
+    scene().tweens().KillTarget(p->transform);
+    scene().Destroy(p->sceneObject);
+    std::erase_if(presents_, [p](const std::unique_ptr<CustomPresent>& q) { return q.get() == p; });
 }

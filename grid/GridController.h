@@ -1,5 +1,6 @@
-// GridController owns the parking cells and is the only writer of what stands where.
-// It also sums the production of the machines on the grid.
+// GridController owns the parking cells and is the only writer of what stands where: buying,
+// placing, dragging, merging, trashing and presents all go through it. It also sums the
+// production of the machines on the grid.
 #pragma once
 #include <map>
 #include <memory>
@@ -7,14 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "economy/MachineValues.h"
+#include "engine/Colliders.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "grid/CustomMachine.h"
+#include "grid/CustomPresent.h"
 #include "grid/GridCell.h"
 
+namespace engine {
+class Camera;
+class Physics2D;
+class Scene;
+}  // namespace engine
 class Game_Manager;
 class Ui_Manager;
 class TruckController;
+class Audio_Manager;
+class Particles_Manager;
+class MergeAnimation;
 
 class GridController : public engine::Component {
 public:
@@ -24,31 +36,98 @@ public:
     };
     static std::map<std::string, GridCell*, CellOrder> grid;
 
+    // Scene references.
     Game_Manager* game_Manager = nullptr;
     Ui_Manager* ui_Manager = nullptr;
     TruckController* truckController = nullptr;
+    Audio_Manager* audio_Manager = nullptr;
+    Particles_Manager* particleManager = nullptr;
+    MergeAnimation* mergeAnimation = nullptr;
+    engine::Physics2D* physics = nullptr;
+    const engine::Camera* camera = nullptr;
 
+    // Scene settings.
     engine::Vec2 parkingSlotSize{2, 2};
     float gridOriginY = 0;
     int parkingSlots = 4;
     engine::Vec2 machineOffset;
     engine::Vec2 presentOffset;
-    int64_t currentcost = 0;  // grid weight: sum of 2^machine_level, wide enough for every level
+    std::vector<std::string> disabledSprites;  // ghost image per machine level
+    engine::LayerMask parkingSlotMask = 0;
+    engine::LayerMask parkingSlotAndTruckMask = 0;
     engine::GameObject* parkingSlotTemplate = nullptr;
+    std::vector<engine::GameObject*> machineTemplates;  // one per machine level
+    engine::GameObject* presentTemplate = nullptr;
+    engine::GameObject* presentGiftTemplate = nullptr;
+    engine::GameObject* presentGoldenGiftTemplate = nullptr;
     std::string parkingSlotSprite = "parking_slot";
+    std::vector<PresentSetup> presentSetups;
 
+    // State.
+    // Grid weight: the sum of 2^machine_level. A 64-bit sum keeps it exact up to Machine_51
+    // (2^50), where the 32-bit weight of the first release overflowed from Machine_32 on.
+    int64_t currentcost = 0;
+    CustomMachine* currentSelectedMachine = nullptr;
+    PresentSetup* currentPresentSetup = nullptr;
+    int adMachinePresent = 0;
+    int goldenPresents = 0;
+    bool givePresent = false;
+    bool givePresentHasStarted = false;
+
+    // Cells.
     void SetParkingSlots();
     void CreateGrid();
+    void LoadParkingSlotSaves();
     std::optional<std::string> GetOpenCell() const;
     CustomMachine* GetMachineOnCell(const std::string& id) const;
     void UpdateGoldPerSec();
-    // Golden presents still owed to the grid.
-    int WaitingGoldenPresents() const { return goldenPresentsWaiting_; }
+    void SetTutorialModeLayer(bool on);
+    void EnableSelectedSprites();
+    int WaitingGoldenPresents() const { return goldenPresents; }
+    // Weight of one machine level.
+    static int64_t MachineWeight(int level);
+
+    // Buying and placing.
+    void BuyMachine(int tempMachineID, BuyState buyState, double cost, bool withPresent);
+    void AddNewMachine(const std::string& cellID, int level, bool withAnimation, bool fromLoad);
+    CustomMachine* CreateMachine(int level, bool withAnimation);
+    void PutMachineOnCell(const std::string& cell_id, CustomMachine* machine, bool use_tween);
+
+    // The player's hand (screen positions in canvas pixels).
+    void OnPointerDown(engine::Vec2 screen);
+    void OnDrag(engine::Vec2 screen);
+    void OnPointerUp(engine::Vec2 screen);
+    void CompleteMergeAnimation(const std::string& t, const std::string& o, CustomMachine* m);
+
+    // Presents.
+    void PutPresentOnCell(const std::string& cellId, int level, bool withNext, PresentType type);
+    void GivePresentGift();
+    void InvokeNextPresent();
+    void GivePresentGoldenGift(int count);
+    void GivePresentAdMachine(int level);
+    void PlaceWaitingPresent(const std::string& cellId);
+    void GetPresentSetup();
+    int GetGoldenPresentLevel();
+    void OpenPresent(const std::string& cellId, bool stopTimer);
+    CustomPresent* CreatePresent(int level, PresentType type);
+
+    // Machines and presents alive on the grid (for dumps and drawing).
+    const std::vector<std::unique_ptr<CustomMachine>>& machines() const { return machines_; }
+    const std::vector<std::unique_ptr<CustomPresent>>& presents() const { return presents_; }
 
     std::unique_ptr<engine::Component> Clone() const override;
     ~GridController() override;
 
 private:
+    GridCell* Cell(const std::string& id) const;
+    engine::Collider2D* PointerTest(engine::Vec2 screen, engine::LayerMask mask) const;
+    void DestroyMachine(CustomMachine* m);
+    void DestroyPresent(CustomPresent* p);
+    void OpenPresentLogic(const std::string& cellId);
+    void RefreshNextDrillBar();
+    engine::Scene& scene() const;
+
     std::vector<std::unique_ptr<GridCell>> cells_;
-    int goldenPresentsWaiting_ = 0;
+    std::vector<std::unique_ptr<CustomMachine>> machines_;
+    std::vector<std::unique_ptr<CustomPresent>> presents_;
 };

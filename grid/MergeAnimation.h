@@ -1,18 +1,50 @@
-// MergeAnimation plays the reveal of a new machine level and keeps the feature unlocks.
+// MergeAnimation plays the reveal of a new highest machine and keeps the feature unlocks of
+// machine numbers 3 to 8. The merge's experience waits here until the reveal is closed.
 #pragma once
+#include <array>
+#include <functional>
 #include <memory>
-#include <vector>
+#include <string>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "grid/UnlockMergeData.h"
+
+namespace engine {
+class Transform;
+class SpriteRenderer;
+class GameObject;
+}  // namespace engine
+class Ui_Manager;
+class Particles_Manager;
 
 class MergeAnimation : public engine::Component {
 public:
-    // One record per machine level that unlocks something when first reached.
-    std::vector<UnlockMergeData> unlocks;
+    Ui_Manager* uimanager = nullptr;
+    Particles_Manager* particleManager = nullptr;
+    engine::Transform* drill1 = nullptr;
+    engine::Transform* drill2 = nullptr;
+    engine::Transform* drill3 = nullptr;
+    engine::GameObject* lightningAnimation = nullptr;
+    // Records for machine numbers 3, 4, 5, 6, 7 and 8, in that order.
+    std::array<UnlockMergeData, 6> unlockData;
+    engine::Vec3 drill1Pos, drill1Scale, drill2Pos, drill2Scale, drill3Pos, drill3Scale;
+    engine::SpriteRenderer* sr1 = nullptr;
+    engine::SpriteRenderer* sr2 = nullptr;
+    engine::SpriteRenderer* sr3 = nullptr;
+    engine::Vec3 particlePos;
+    int exp = 0;
+    bool unlockedEverything = false;
+    bool revealRunning = false;
 
-    // Hides every object unlocked by a machine level above the highest one reached.
+    // Builds the three stage objects and the lightning in the scene and takes their rest state.
+    void Build();
+    void Animation1(const std::string& oldSprite, const std::string& newSprite, engine::Vec3 position, int exp,
+                    int newLevel);
+    void CloseAnimation();
+    bool UnlockData(int machineNumber, bool withGlow);
     void LockEverything(int highestMachine);
+    void OpenNewDrill();
 
     std::unique_ptr<engine::Component> Clone() const override;
 };

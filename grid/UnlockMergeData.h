@@ -1,4 +1,5 @@
-// What reaching a machine level for the first time unlocks: objects shown from then on.
+// What reaching a machine number for the first time unlocks: scene objects of a feature, the
+// interface objects that announce it, and a glow shown once.
 #pragma once
 #include <vector>
 
@@ -7,6 +8,11 @@ class GameObject;
 }
 
 struct UnlockMergeData {
-    int machineLevel = 0;  // from 1
-    std::vector<engine::GameObject*> objectsToUnlock;
+    std::vector<engine::GameObject*> unlockGOs;
+    std::vector<engine::GameObject*> unlockUIGOs;
+    engine::GameObject* glowGO = nullptr;
+
+    void Unlock(bool withGlow);
+    void Lock();
+    void LockUI();
 };

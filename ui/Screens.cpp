@@ -72,3 +72,8 @@ void LevelUp_Gui::Bind(const WidgetRegistry& r) {
 }
 
 void Rate_Gui::Bind(const WidgetRegistry& r) { thisPanel = r.Object("Rate_Gui.thisPanel"); }
+
+void Alert_Gui::Bind(const WidgetRegistry& r) {
+    thisPanel = &r.Object("Alert_Gui.thisPanel")->transform();
+    thisCanvasGroup = r.Get<CanvasGroup>("Alert_Gui.root");
+}

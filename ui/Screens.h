@@ -96,6 +96,12 @@ struct LevelUp_Gui {
     void Bind(const WidgetRegistry& r);
 };
 
+struct Alert_Gui {
+    engine::Transform* thisPanel = nullptr;            // grows and shrinks
+    engine::CanvasGroup* thisCanvasGroup = nullptr;    // its object is the alert's root
+    void Bind(const WidgetRegistry& r);
+};
+
 struct Rate_Gui {
     engine::GameObject* thisPanel = nullptr;
     void Bind(const WidgetRegistry& r);

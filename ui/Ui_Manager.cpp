@@ -23,6 +23,7 @@ void Ui_Manager::BindScreens(const WidgetRegistry& registry) {
     career_Gui.Bind(registry);
     levelUp_Gui.Bind(registry);
     rate_Gui.Bind(registry);
+    alert_Gui.Bind(registry);
 }
 
 void Ui_Manager::OpenRate(int highestLevel) {

@@ -28,6 +28,7 @@ public:
     Career_Gui career_Gui;
     LevelUp_Gui levelUp_Gui;
     Rate_Gui rate_Gui;
+    Alert_Gui alert_Gui;
 
     WhichGuiIsOpen whichGuiIsOpen = WhichGuiIsOpen::Main_Gui;
     bool standingBonusesApplied = false;
@@ -62,6 +63,17 @@ public:
     void LevelUpIsOpen();
     void CloseLevelUp();
     void OpenRate(int highestLevel);
+
+    // The grid's notices and the next-machine display.
+    void BindGridButtons();
+    void OpenAlert();
+    bool AlertIsOpen() const;
+    void ForceCloseAlert();
+    void RefreshNextDrillBar();
+    void RefreshNextDrillImages();
+    // The new-machine dialog of a reveal: opened empty, then shown with the new machine.
+    void OpenMachineUpgrade();
+    void MachineUpgradeIsOpen(int machineNumber, bool hasUnlock);
 
     std::unique_ptr<engine::Component> Clone() const override;
 

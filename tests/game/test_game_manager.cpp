@@ -6,22 +6,6 @@
 #include "persistence/PlayerPrefs_Saves.h"
 #include "persistence/Stores.h"
 
-namespace {
-
-// Stands a machine on a cell by hand, so that the grid produces gold.
-struct HandPlacedMachine {
-    CustomMachine machine;
-    GridCell* cell;
-    HandPlacedMachine(const std::string& cellId, int level) {
-        machine.machine_level = level - 1;
-        cell = GridController::grid.at(cellId);
-        cell->currentMachine = &machine;
-    }
-    ~HandPlacedMachine() { cell->currentMachine = nullptr; }
-};
-
-}  // namespace
-
 using GameManagerTest = GameFixture;
 
 TEST_F(GameManagerTest, FirstRunValues) {
@@ -118,7 +102,7 @@ TEST_F(GameManagerTest, UpArrowAddsGrowingGold) {
 }
 
 TEST_F(GameManagerTest, ReturnFromPausePaysTheTimeAwayWithoutDialog) {
-    HandPlacedMachine m("GridCell_0", 1);
+    grid().AddNewMachine("GridCell_0", 0, false, true);
     grid().UpdateGoldPerSec();
     EXPECT_EQ(gm().goldProduction, 8);
     EXPECT_EQ(gm().goldProductionOffline, 8);
@@ -134,7 +118,7 @@ TEST_F(GameManagerTest, ReturnFromPausePaysTheTimeAwayWithoutDialog) {
 }
 
 TEST_F(GameManagerTest, OfflineEarningsAreCappedAndIgnoreAClockSetBack) {
-    HandPlacedMachine m("GridCell_0", 1);
+    grid().AddNewMachine("GridCell_0", 0, false, true);
     gm().SetOfflineEarningsBoost(0.2f);
     EXPECT_DOUBLE_EQ(gm().goldProductionOffline, 8 * static_cast<double>(1.2f));
     PlayerPrefs_Saves::SaveQuitTime(clock_.Now() - 10 * 3600 * 1000000LL);

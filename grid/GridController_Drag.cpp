@@ -1,0 +1,176 @@
+// The player's hand on the grid: pick up, drag, and what a release does.
+#include <algorithm>
+
+#include "economy/CalculationUtility.h"
+#include "economy/Game_Manager.h"
+#include "engine/Camera.h"
+#include "engine/Colliders.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Tween.h"
+#include "grid/GridController.h"
+#include "grid/MergeAnimation.h"
+#include "persistence/PlayerPrefs_Saves.h"
+#include "persistence/Stores.h"
+#include "services/Audio_Manager.h"
+#include "services/Particles_Manager.h"
+#include "trucks/TruckController.h"
+#include "ui/Ui_Manager.h"
+
+namespace {
+constexpr float kBumpOffset = 0.7f;
+constexpr float kBumpTime = 0.2f;
+constexpr double kTrashRefundCap = 100000;
+}  // namespace
+
+void GridController::OnPointerDown(engine::Vec2 screen) {
+    engine::Collider2D* hit = PointerTest(screen, parkingSlotAndTruckMask);
+    if (!hit) return;
+    engine::GameObject* obj = hit->gameObject();
+    if (obj->tag == "ParkingSlot") {
+        GridCell* c = Cell(obj->name);
+        if (!c || c->isLocked) return;
+        if (c->currentPresent) {
+            OpenPresent(c->id, true);
+            return;
+        }
+        currentSelectedMachine = c->currentMachine;
+        if (CustomMachine* m = currentSelectedMachine) {
+            const size_t level = static_cast<size_t>(m->machine_level);
+            c->SetDisabledSprite(level < disabledSprites.size() ? disabledSprites[level] : std::string());
+            m->EnableSpriteMode(true);
+        }
+    } else if (obj->tag == "Truck") {
+        if (truckController) truckController->InstantSpeedBoost(obj->name);
+    }
+}
+
+void GridController::OnDrag(engine::Vec2 screen) {
+    CustomMachine* m = currentSelectedMachine;
+    if (!m || !camera) return;
+    const engine::Vec3 world = camera->ScreenToWorld(screen);
+    m->transform->SetPosition({world.x, world.y, m->transform->position().z});
+    EnableSelectedSprites();
+}
+
+void GridController::OnPointerUp(engine::Vec2 screen) {
+    engine::Collider2D* hit = PointerTest(screen, parkingSlotMask);
+    CustomMachine* m = currentSelectedMachine;
+    if (!m) {
+        (void)hit;  // a tap on the wandering extra gift opens it here once the gift exists
+        EnableSelectedSprites();
+        return;
+    }
+    const std::string home = m->lastCellID.value_or(std::string());
+    engine::GameObject* obj = hit ? hit->gameObject() : nullptr;
+
+    if (obj && obj->tag == "Trush") {
+        GridCell* c = Cell(home);
+        if (c) {
+            PlayerPrefs_Saves::SaveParkingSlot(c->GetIntID(), 0);
+            Stores::Flush();
+        }
+        if (truckController) truckController->RemoveTruck(m->machine_level);
+        currentcost -= MachineWeight(m->machine_level);
+        RefreshNextDrillBar();
+        const int k = m->GetIntID();
+        if (c) {
+            c->DisableSprite();
+            c->currentMachine = nullptr;
+            c->SetTextLevel(nullptr);
+        }
+        DestroyMachine(m);
+        UpdateGoldPerSec();
+        if (c) PlaceWaitingPresent(c->id);
+        const double refund = std::min(
+            CalculationUtility::MachineCostLevel(k, PlayerPrefs_Saves::LoadMachineCost(k)) / 100.0, kTrashRefundCap);
+        if (game_Manager) game_Manager->AddGold(refund);
+        if (particleManager) particleManager->PlayTrashParticle();
+        currentSelectedMachine = nullptr;
+        EnableSelectedSprites();
+        return;
+    }
+
+    GridCell* t = obj && obj->tag == "ParkingSlot" ? Cell(obj->name) : nullptr;
+    if (t && !t->isLocked && !t->currentPresent) {
+        CustomMachine* T = t->currentMachine;
+        const int topLevel = static_cast<int>(machineTemplates.size()) - 1;
+        if (T && T != m && T->machine_level == m->machine_level && m->machine_level < topLevel) {
+            GridCell* o = Cell(home);
+            if (o) o->DisableSprite();
+            if (truckController) {
+                truckController->RemoveTruck(T->machine_level);
+                truckController->RemoveTruck(m->machine_level);
+            }
+            const engine::Vec3 at = t->position + t->machineOffset;
+            T->transform->SetPosition(at);
+            m->transform->SetPosition(at);
+            t->isLocked = true;
+            if (o) o->isLocked = true;
+            auto& tweens = scene().tweens();
+            tweens.KillTarget(T->transform);
+            tweens.KillTarget(m->transform);
+            tweens.MoveX(*T->transform, at.x + kBumpOffset, kBumpTime).SetLoops(2, engine::LoopType::Yoyo);
+            const std::string tid = t->id, oid = home;
+            tweens.MoveX(*m->transform, at.x - kBumpOffset, kBumpTime)
+                .SetLoops(2, engine::LoopType::Yoyo)
+                .OnComplete([this, tid, oid, m] { CompleteMergeAnimation(tid, oid, m); });
+            currentSelectedMachine = nullptr;
+            EnableSelectedSprites();
+            return;
+        }
+        if (T) PutMachineOnCell(home, T, true);  // swap, or back onto its own cell
+        PutMachineOnCell(t->id, m, false);
+        currentSelectedMachine = nullptr;
+        EnableSelectedSprites();
+        return;
+    }
+
+    PutMachineOnCell(home, m, true);  // glides back
+    currentSelectedMachine = nullptr;
+    EnableSelectedSprites();
+}
+
+void GridController::CompleteMergeAnimation(const std::string& tid, const std::string& oid, CustomMachine* m) {
+    GridCell* t = Cell(tid);
+    GridCell* o = Cell(oid);
+    if (!t) return;
+    const int L = m->machine_level;
+    currentcost -= 2 * MachineWeight(L);
+    const int exp = 2 * (L + 1);
+    const engine::Vec3 at{t->position.x, t->position.y, 0};
+    if (game_Manager && game_Manager->highestMachine > L + 1) {
+        if (particleManager) particleManager->PlayExpParticle(t->position, exp);
+    } else if (mergeAnimation && game_Manager) {
+        const auto& values = game_Manager->MachinesValues;
+        const size_t next = static_cast<size_t>(L + 1);
+        mergeAnimation->Animation1(values.at(static_cast<size_t>(L)).Machine_On_Sprite,
+                                   next < values.size() ? values[next].Machine_On_Sprite : std::string(), at, exp,
+                                   L + 1);
+    } else if (game_Manager) {
+        game_Manager->IncreaseExp(exp);
+    }
+
+    CustomMachine* T = t->currentMachine;
+    t->currentMachine = nullptr;
+    if (T && T != m) DestroyMachine(T);
+    DestroyMachine(m);
+    if (o && o != t) {
+        o->currentMachine = nullptr;
+        PlayerPrefs_Saves::SaveParkingSlot(o->GetIntID(), 0);
+        Stores::Flush();
+    }
+    AddNewMachine(tid, L + 1, true, false);
+    // A new record refreshes the pictures once the highest machine has moved up.
+    if (ui_Manager) ui_Manager->RefreshNextDrillImages();
+    if (o && o != t) PlaceWaitingPresent(oid);
+    t->isLocked = false;
+    if (o) {
+        o->isLocked = false;
+        if (o != t && !o->currentMachine && !o->currentPresent) o->SetTextLevel(nullptr);
+    }
+    UpdateGoldPerSec();
+    if (particleManager) particleManager->PlayGlowParticle(t->position + t->machineOffset);
+    if (game_Manager) game_Manager->MergeMachineDailyQuest();
+    if (audio_Manager) audio_Manager->Merge();
+}
