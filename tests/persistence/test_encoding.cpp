@@ -88,12 +88,12 @@ TEST_F(EncodingTest, ParseDoubleTakesPlainFormsAndRejectsTheRest) {
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"0", 0.0},        {"-7", -7.0},          {".5", 0.5},         {"2.", 2.0},
-        {"1e3", 1000.0},   {"1E+3", 1000.0},      {"2.5e-3", 0.0025},  {"00012", 12.0},
-        {"", std::nullopt},       {"-", std::nullopt},     {"abc", std::nullopt},    {"1,5", std::nullopt},
-        {"12abc", std::nullopt},  {" 12", std::nullopt},   {"12 ", std::nullopt},    {"+5", std::nullopt},
-        {"inf", std::nullopt},    {"nan", std::nullopt},   {"-nan", std::nullopt},   {"1E+400", std::nullopt},
-        {"0x10", std::nullopt},   {"1e", std::nullopt},    {"--1", std::nullopt},    {"1.8E+308", std::nullopt},
+        {"0", 0.0},          {"-7", -7.0},        {".5", 0.5},           {"2.", 2.0},
+        {"1e3", 1000.0},     {"1E+3", 1000.0},    {"2.5e-3", 0.0025},    {"00012", 12.0},
+        {"", std::nullopt},  {"-", std::nullopt}, {"abc", std::nullopt}, {"1,5", std::nullopt},
+        {"12abc", std::nullopt}, {" 12", std::nullopt}, {"12 ", std::nullopt},  {"+5", std::nullopt},
+        {"inf", std::nullopt},   {"nan", std::nullopt}, {"-nan", std::nullopt}, {"1E+400", std::nullopt},
+        {"1.8E+308", std::nullopt}, {"0x10", std::nullopt}, {"1e", std::nullopt}, {"--1", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseDouble(c.text), c.value) << '"' << c.text << '"';
 }
