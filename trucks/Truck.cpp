@@ -1,0 +1,19 @@
+#include "trucks/Truck.h"
+
+#include "engine/GameObject.h"
+#include "trucks/TruckController.h"
+#include "trucks/TruckEffects.h"
+
+void Truck::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (!truckController) return;
+    const std::string& tag = other.gameObject()->tag;
+    const std::string& id = gameObject()->name;
+    if (tag == "EndPoint") {
+        truckController->TruckPaid(id);
+        if (particleManager) particleManager->PlayGoldParticle(transform().position());
+    } else if (tag == "StartPoint") {
+        truckController->TruckStarted(id);
+    } else if (tag == "PassingExit") {
+        truckController->TruckPassingExit(id);
+    }
+}

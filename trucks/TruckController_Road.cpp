@@ -1,0 +1,278 @@
+// The road from its content file: waypoints, trigger areas, asphalt and the truck templates.
+#include <algorithm>
+#include <cmath>
+
+#include "economy/CalculationUtility.h"
+#include "engine/CatmullRom.h"
+#include "engine/Colliders.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+#include "trucks/Truck.h"
+#include "trucks/TruckController.h"
+#include "trucks/TruckLook.h"
+#include "ui/ContentJson.h"
+
+using content::Ctx;
+using content::json;
+
+namespace {
+
+constexpr float kRadToDeg = 57.2957795f;
+const char* const kTriggerTags[] = {"StartPoint", "EndPoint", "PassingExit"};
+
+float Positive(const json& obj, const std::string& key, const Ctx& ctx) {
+    double v = content::Number(content::Require(obj, key, ctx), ctx / key);
+    if (!(v > 0)) (ctx / key).Fail("expected a number above 0");
+    return static_cast<float>(v);
+}
+
+engine::Vec2 PositiveSize(const json& obj, const std::string& key, const Ctx& ctx) {
+    engine::Vec2 v = content::Vec2Of(content::Require(obj, key, ctx), ctx / key);
+    if (!(v.x > 0 && v.y > 0)) (ctx / key).Fail("expected two numbers above 0");
+    return v;
+}
+
+std::string Text(const json& obj, const std::string& key, const Ctx& ctx) {
+    std::string s = content::String(content::Require(obj, key, ctx), ctx / key);
+    if (s.empty()) (ctx / key).Fail("expected a sprite name");
+    return s;
+}
+
+engine::SpriteColor Color(const json& obj, const std::string& key, const Ctx& ctx) {
+    const json& v = content::Require(obj, key, ctx);
+    Ctx c = ctx / key;
+    if (!v.is_array() || v.size() != 4) c.Fail("expected an array of four numbers (r, g, b, a)");
+    float f[4];
+    for (size_t i = 0; i < 4; ++i) {
+        f[i] = static_cast<float>(content::Number(v[i], c[i]));
+        if (f[i] < 0 || f[i] > 1) c[i].Fail("expected a number from 0 to 1");
+    }
+    return {f[0], f[1], f[2], f[3]};
+}
+
+std::vector<engine::Vec2> Points(const json& root, const std::string& key, size_t least, const Ctx& ctx) {
+    Ctx c = ctx / key;
+    const json& list = content::Array(content::Require(root, key, ctx), c);
+    if (list.size() < least) c.Fail("expected at least " + std::to_string(least) + " points");
+    std::vector<engine::Vec2> out;
+    for (size_t i = 0; i < list.size(); ++i) {
+        out.push_back(content::Vec2Of(list[i], c[i]));
+        if (i > 0 && out[i] == out[i - 1]) c[i].Fail("repeats the point before it");
+    }
+    return out;
+}
+
+TruckLook ReadLook(const json& root, const Ctx& ctx) {
+    Ctx c = ctx / "truck";
+    const json& t = content::Require(root, "truck", ctx);
+    TruckLook look;
+    look.speed = Positive(t, "speed", c);
+    look.size = PositiveSize(t, "size", c);
+    look.collider = PositiveSize(t, "collider", c);
+    look.sprite = Text(t, "sprite", c);
+    look.loadedSprite = Text(t, "loadedSprite", c);
+    look.sortingOrder = content::Int(content::Require(t, "sortingOrder", c), c / "sortingOrder");
+    const json& shadow = content::Require(t, "shadow", c);
+    look.shadowColor = Color(shadow, "color", c / "shadow");
+    look.shadowOffset = content::Vec2Of(content::Require(shadow, "offset", c / "shadow"), c / "shadow.offset");
+    const json& trail = content::Require(t, "trail", c);
+    Ctx tc = c / "trail";
+    look.trailSprite = Text(trail, "sprite", tc);
+    look.trailColor = Color(trail, "color", tc);
+    look.trailSize = PositiveSize(trail, "size", tc);
+    look.trailOffset = content::Vec2Of(content::Require(trail, "offset", tc), tc / "offset");
+    return look;
+}
+
+// A dense polyline along the Catmull-Rom curve the trucks drive through these points.
+std::vector<engine::Vec3> Curve(const std::vector<engine::Vec3>& pts, bool closed) {
+    std::vector<engine::Vec3> out;
+    const size_t segments = engine::CatmullRomSegments(pts.size(), closed);
+    out.push_back(pts.front());
+    for (size_t s = 0; s < segments; ++s)
+        for (int j = 1; j <= 10; ++j)
+            out.push_back(engine::CatmullRomSegmentPoint(pts.data(), pts.size(), closed, s, j / 10.0f));
+    return out;
+}
+
+// Lays the road sprite along a curve in pieces of about pieceLength, each a little longer so
+// that neighbours overlap at the bends.
+void LayAsphalt(engine::Scene& scene, engine::GameObject* parent, const std::vector<engine::Vec3>& curve,
+                const std::string& sprite, float width, float pieceLength, int order) {
+    std::vector<float> along{0};
+    for (size_t i = 1; i < curve.size(); ++i) along.push_back(along.back() + engine::Distance(curve[i - 1], curve[i]));
+    const float total = along.back();
+    if (total <= 0) return;
+    const int pieces = std::max(1, static_cast<int>(std::lround(total / pieceLength)));
+    const float step = total / static_cast<float>(pieces);
+    auto at = [&](float s) {
+        size_t i = static_cast<size_t>(std::upper_bound(along.begin(), along.end(), s) - along.begin());
+        if (i >= along.size()) return curve.back();
+        float gap = along[i] - along[i - 1];
+        return engine::Lerp(curve[i - 1], curve[i], gap > 0 ? (s - along[i - 1]) / gap : 0.0f);
+    };
+    for (int k = 0; k < pieces; ++k) {
+        engine::Vec3 a = at(step * static_cast<float>(k)), b = at(step * static_cast<float>(k + 1));
+        engine::Vec3 d = b - a;
+        engine::GameObject* piece = scene.CreateObject("Asphalt", parent);
+        piece->transform().SetPosition(engine::Lerp(a, b, 0.5f));
+        piece->transform().SetRotationZ(std::atan2(d.y, d.x) * kRadToDeg);
+        auto& r = piece->AddComponent<engine::SpriteRenderer>();
+        r.sprite = sprite;
+        r.width = d.Length() + width * 0.3f;
+        r.height = width;
+        r.sortingOrder = order;
+    }
+}
+
+void Waypoints(engine::Scene& scene, engine::GameObject* parent, const std::vector<engine::Vec2>& pts,
+               std::vector<engine::Transform*>& out) {
+    out.clear();
+    for (size_t i = 0; i < pts.size(); ++i) {
+        engine::GameObject* w = scene.CreateObject(parent->name + "_" + std::to_string(i), parent);
+        w->transform().SetPosition(pts[i]);
+        out.push_back(&w->transform());
+    }
+}
+
+std::vector<engine::Vec3> ToVec3(const std::vector<engine::Vec2>& pts) {
+    return {pts.begin(), pts.end()};
+}
+
+}  // namespace
+
+std::string TruckLook::SpriteFor(const std::string& pattern, int machineNumber) const {
+    std::string s = pattern;
+    const std::string key = "{n}";
+    for (size_t at = s.find(key); at != std::string::npos; at = s.find(key, at))
+        s.replace(at, key.size(), std::to_string(machineNumber));
+    return s;
+}
+
+engine::GameObject* BuildTruckTemplate(engine::Scene& scene, const TruckLook& look, int level,
+                                       engine::GameObject* parent) {
+    const int n = level + 1;
+    engine::GameObject* body = scene.CreateObject("TruckTemplate_" + std::to_string(n), parent);
+    body->tag = "Truck";
+    body->layer = engine::Layers::NameToLayer("Truck");
+    auto& empty = body->AddComponent<engine::SpriteRenderer>();
+    empty.sprite = look.SpriteFor(look.sprite, n);
+    empty.width = look.size.x;
+    empty.height = look.size.y;
+    empty.sortingOrder = look.sortingOrder;
+    body->AddComponent<Truck>().speed = look.speed;
+    body->AddComponent<engine::BoxCollider2D>().size = look.collider;
+    body->AddComponent<engine::Kinematic2D>();
+
+    auto child = [&](const char* name, engine::Vec2 at) {
+        engine::GameObject* c = scene.CreateObject(name, body);
+        c->transform().SetLocalPosition(at);
+        return &c->AddComponent<engine::SpriteRenderer>();
+    };
+    engine::SpriteRenderer* loaded = child("Loaded", {0, 0});
+    loaded->sprite = look.SpriteFor(look.loadedSprite, n);
+    loaded->width = look.size.x;
+    loaded->height = look.size.y;
+    loaded->sortingOrder = look.sortingOrder;
+    loaded->enabled = false;
+
+    engine::SpriteRenderer* shadow = child("Shadow", look.shadowOffset);
+    shadow->sprite = empty.sprite;
+    shadow->color = look.shadowColor;
+    shadow->width = look.size.x;
+    shadow->height = look.size.y;
+    shadow->sortingOrder = look.sortingOrder - 1;
+
+    engine::SpriteRenderer* lights = child("Headlights", {look.size.x * 0.55f, 0});
+    lights->sprite = "white";
+    lights->color = {1, 0.97f, 0.75f, 0.3f};
+    lights->width = look.size.x * 0.18f;
+    lights->height = look.size.y * 0.7f;
+    lights->sortingOrder = look.sortingOrder - 1;
+
+    engine::SpriteRenderer* trail = child("Trail", look.trailOffset);
+    trail->sprite = look.trailSprite;
+    trail->color = look.trailColor;
+    trail->width = look.trailSize.x;
+    trail->height = look.trailSize.y;
+    trail->sortingOrder = look.sortingOrder - 2;
+    trail->enabled = false;
+    return body;
+}
+
+void TruckController::LoadRoad(engine::Scene& scene, const std::string& roadJsonPath) {
+    json root = content::LoadFile(roadJsonPath);
+    Ctx ctx{roadJsonPath, ""};
+    if (!root.is_object()) ctx.Fail("expected an object");
+
+    // Read everything first, so that bad content leaves the scene as it was.
+    TruckLook look = ReadLook(root, ctx);
+    std::vector<engine::Vec2> loop = Points(root, "loop", 3, ctx);
+    std::vector<engine::Vec2> entry = Points(root, "entry", 2, ctx);
+    std::vector<engine::Vec2> exit = Points(root, "exit", 2, ctx);
+
+    Ctx rc = ctx / "road";
+    const json& road = content::Require(root, "road", ctx);
+    std::string roadSprite = Text(road, "sprite", rc);
+    float roadWidth = Positive(road, "width", rc);
+    float pieceLength = Positive(road, "pieceLength", rc);
+    int roadOrder = content::Int(content::Require(road, "sortingOrder", rc), rc / "sortingOrder");
+
+    struct Area {
+        std::string tag;
+        engine::Vec2 position;
+        float radius;
+    };
+    std::vector<Area> areas;
+    Ctx tc = ctx / "triggers";
+    const json& triggers = content::Array(content::Require(root, "triggers", ctx), tc);
+    for (size_t i = 0; i < triggers.size(); ++i) {
+        Ctx ec = tc[i];
+        Area a;
+        a.tag = content::String(content::Require(triggers[i], "tag", ec), ec / "tag");
+        if (std::none_of(std::begin(kTriggerTags), std::end(kTriggerTags), [&](const char* t) { return a.tag == t; }))
+            (ec / "tag").Fail("expected \"StartPoint\", \"EndPoint\" or \"PassingExit\"");
+        a.position = content::Vec2Of(content::Require(triggers[i], "position", ec), ec / "position");
+        a.radius = Positive(triggers[i], "radius", ec);
+        areas.push_back(a);
+    }
+    for (const char* tag : kTriggerTags)
+        if (std::none_of(areas.begin(), areas.end(), [&](const Area& a) { return a.tag == tag; }))
+            tc.Fail(std::string("no trigger tagged \"") + tag + "\"");
+
+    // The road: waypoints, asphalt under everything on the grid, trigger areas.
+    engine::GameObject* holder = scene.CreateObject("Road");
+    engine::GameObject* asphalt = scene.CreateObject("Asphalt", holder);
+    std::vector<engine::Vec3> driven = ToVec3(loop);
+    driven.insert(driven.begin(), engine::Vec3(entry.back()));  // trucks join the loop where the entry ends
+    LayAsphalt(scene, asphalt, Curve(driven, true), roadSprite, roadWidth, pieceLength, roadOrder);
+    LayAsphalt(scene, asphalt, Curve(ToVec3(entry), false), roadSprite, roadWidth, pieceLength, roadOrder);
+    LayAsphalt(scene, asphalt, Curve(ToVec3(exit), false), roadSprite, roadWidth, pieceLength, roadOrder);
+
+    Waypoints(scene, scene.CreateObject("Loop", holder), loop, waypoints);
+    Waypoints(scene, scene.CreateObject("Entry", holder), entry, waypointsEntry);
+    Waypoints(scene, scene.CreateObject("Exit", holder), exit, waypointsExit);
+
+    const int noPointer = engine::Layers::NameToLayer("IgnoreRaycast");
+    for (const Area& a : areas) {
+        engine::GameObject* t = scene.CreateObject(a.tag, holder);
+        t->tag = a.tag;
+        t->layer = noPointer;
+        t->transform().SetPosition(a.position);
+        auto& area = t->AddComponent<engine::CircleCollider2D>();
+        area.radius = a.radius;
+        area.isTrigger = true;
+    }
+
+    // One template per machine level, kept under an inactive holder, placed where trucks spawn.
+    engine::GameObject* templates = scene.CreateObject("TruckTemplates");
+    templates->SetActive(false);
+    truckTemplates.clear();
+    for (int level = 0; level < CalculationUtility::kLevels; ++level) {
+        engine::GameObject* templ = BuildTruckTemplate(scene, look, level, templates);
+        templ->transform().SetPosition(entry.front());
+        templ->GetComponent<Truck>()->truckController = this;
+        truckTemplates.push_back(templ);
+    }
+}
