@@ -1,8 +1,8 @@
 #include "trucks/Truck.h"
 
 #include "engine/GameObject.h"
+#include "services/Particles_Manager.h"
 #include "trucks/TruckController.h"
-#include "trucks/TruckEffects.h"
 
 void Truck::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!truckController) return;

@@ -5,13 +5,13 @@
 #include "engine/Component.h"
 
 class TruckController;
-class TruckEffects;
+class Particles_Manager;
 
 struct Truck : engine::ComponentOf<Truck>, engine::TriggerListener {
     // World units per second at time scale 1.
     float speed = 3;
     TruckController* truckController = nullptr;
-    TruckEffects* particleManager = nullptr;
+    Particles_Manager* particleManager = nullptr;
 
     // "EndPoint" pays the lap, "StartPoint" loads the truck, "PassingExit" may send it off the
     // road; other tags are not the road's.

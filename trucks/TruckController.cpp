@@ -10,8 +10,8 @@
 #include "engine/SpriteRenderer.h"
 #include "grid/GridController.h"
 #include "services/Audio_Manager.h"
+#include "services/Particles_Manager.h"
 #include "trucks/Truck.h"
-#include "trucks/TruckEffects.h"
 #include "trucks/TruckLook.h"
 
 namespace {

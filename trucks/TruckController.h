@@ -26,7 +26,7 @@ class GridController;
 class Game_Manager;
 class Ui_Manager;
 class Audio_Manager;
-class TruckEffects;
+class Particles_Manager;
 
 class TruckController : public engine::Component {
 public:
@@ -42,7 +42,7 @@ public:
     Game_Manager* game_Manager = nullptr;
     Ui_Manager* ui_Manager = nullptr;
     Audio_Manager* audio_Manager = nullptr;
-    TruckEffects* particleManager = nullptr;
+    Particles_Manager* particleManager = nullptr;
 
     // The road as placed in the scene.
     std::vector<engine::GameObject*> truckTemplates;  // by machine_level
