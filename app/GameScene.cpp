@@ -63,6 +63,7 @@ GameScene::GameScene(const GameConfig& config, engine::WallClock& clock)
     truckController_->gridController = gridController_;
     truckController_->ui_Manager = ui_Manager_;
     truckController_->audio_Manager = audio_Manager_;
+    truckController_->particleManager = particles_Manager_;
     game_Manager_->particles_Manager = particles_Manager_;
     gridController_->audio_Manager = audio_Manager_;
     gridController_->particleManager = particles_Manager_;
