@@ -1,6 +1,8 @@
 // Interface pieces. Panels, pills, bars and the buy button are painted in white and light grey
 // so that the layout's colour tints them; named buttons and icons carry their own colours.
 #include <cmath>
+#include <functional>
+#include <memory>
 
 #include "app/sdl/SpriteArt.h"
 
@@ -164,84 +166,407 @@ Bitmap Badge(int s) {
     return b;
 }
 
+
+// A star of n points, outer radius R and inner r.
+std::vector<Pt> StarPoints(float cx, float cy, float R, float r, int n = 5, float turn = -1.5708f) {
+    std::vector<Pt> pts;
+    for (int i = 0; i < 2 * n; ++i) {
+        const float a = turn + i * 3.14159265f / n, rad = i % 2 ? r : R;
+        pts.push_back({cx + rad * std::cos(a), cy + rad * std::sin(a)});
+    }
+    return pts;
+}
+
+// Stars are not convex: drawn as a pentagon and five triangles.
+void Star(Bitmap& b, float cx, float cy, float R, const Paint& p, int n = 5) {
+    const float r = R * 0.45f;
+    const auto pts = StarPoints(cx, cy, R, r, n);
+    std::vector<Pt> core;
+    for (size_t i = 1; i < pts.size(); i += 2) core.push_back(pts[i]);
+    b.Polygon(core, p);
+    for (size_t i = 0; i < pts.size(); i += 2)
+        b.Polygon({pts[(i + pts.size() - 1) % pts.size()], pts[i], pts[(i + 1) % pts.size()]}, p);
+}
+
+// A round icon plate: a coloured disc with a lip, the picture drawn on top by the caller.
+void Disc(Bitmap& b, Rgba c) {
+    const float s = static_cast<float>(b.width()), m = s * 0.5f;
+    b.Circle(m, m + 3, s * 0.44f, Rgba{0, 0, 0, 0.3f}, 5);
+    b.Circle(m, m + 2, s * 0.44f, Shade(c, 0.65f));
+    b.Circle(m, m, s * 0.44f, Paint::Vertical(Shade(c, 1.25f), Shade(c, 0.9f), m - s * 0.44f, m + s * 0.44f));
+    b.Ellipse(m, m - s * 0.22f, s * 0.3f, s * 0.14f, WithAlpha(kWhite, 0.22f));
+}
+
+void Cog(Bitmap& b, float cx, float cy, float R, Rgba c) {
+    const int teeth = 8;
+    for (int i = 0; i < teeth; ++i) {
+        const float a = i * 6.2832f / teeth;
+        const float ca = std::cos(a), sa = std::sin(a), w = R * 0.22f;
+        b.Polygon({{cx + ca * R * 0.6f - sa * w, cy + sa * R * 0.6f + ca * w},
+                   {cx + ca * R * 0.6f + sa * w, cy + sa * R * 0.6f - ca * w},
+                   {cx + ca * R + sa * w * 0.7f, cy + sa * R - ca * w * 0.7f},
+                   {cx + ca * R - sa * w * 0.7f, cy + sa * R + ca * w * 0.7f}},
+                  c);
+    }
+    b.Circle(cx, cy, R * 0.72f, c);
+}
+
+Bitmap IconSettings(int s) {
+    Bitmap b(s, s);
+    Disc(b, Hex(0x7A8799));
+    const float m = s * 0.5f;
+    Cog(b, m, m, s * 0.3f, kWhite);
+    b.Circle(m, m, s * 0.1f, Hex(0x6A7789));
+    return b;
+}
+
+Bitmap IconShop(int s) {
+    Bitmap b(s, s);
+    Disc(b, Hex(0xF0A23B));
+    const float m = s * 0.5f;
+    b.Polygon({{s * 0.26f, s * 0.4f}, {s * 0.74f, s * 0.4f}, {s * 0.7f, s * 0.74f}, {s * 0.3f, s * 0.74f}}, kWhite);
+    b.Ring(m, s * 0.4f, s * 0.13f, s * 0.045f, kWhite);
+    b.RoundRect(s * 0.3f, s * 0.38f, s * 0.4f, s * 0.06f, 2, Hex(0xF0A23B));
+    b.RoundRect(s * 0.26f, s * 0.4f, s * 0.48f, s * 0.05f, 2, kWhite);
+    return b;
+}
+
+Bitmap IconTrophy(int s) {
+    Bitmap b(s, s);
+    Disc(b, Hex(0x4FA3E0));
+    const Rgba gold = Hex(0xFFD54A);
+    const float m = s * 0.5f;
+    b.Ring(s * 0.3f, s * 0.4f, s * 0.1f, s * 0.04f, gold);
+    b.Ring(s * 0.7f, s * 0.4f, s * 0.1f, s * 0.04f, gold);
+    b.Polygon({{s * 0.3f, s * 0.26f}, {s * 0.7f, s * 0.26f}, {s * 0.62f, s * 0.52f}, {m, s * 0.6f}, {s * 0.38f, s * 0.52f}},
+              Paint::Vertical(Hex(0xFFF0A0), gold, s * 0.26f, s * 0.6f));
+    b.RoundRect(m - s * 0.04f, s * 0.56f, s * 0.08f, s * 0.12f, 2, gold);
+    b.RoundRect(s * 0.34f, s * 0.66f, s * 0.32f, s * 0.08f, 3, Hex(0xE0B030));
+    return b;
+}
+
+Bitmap IconClock(int s) {
+    Bitmap b(s, s);
+    Disc(b, Hex(0x9B6CE0));
+    const float m = s * 0.5f;
+    b.Circle(m, m, s * 0.28f, kWhite);
+    b.Ring(m, m, s * 0.28f, s * 0.03f, Hex(0x5A3A9A));
+    b.Line(m, m, m, m - s * 0.18f, s * 0.05f, Hex(0x3A2A5A));
+    b.Line(m, m, m + s * 0.13f, m + s * 0.05f, s * 0.05f, Hex(0x3A2A5A));
+    b.Circle(m, m, s * 0.04f, Hex(0xE0524F));
+    return b;
+}
+
+Bitmap IconQuest(int s) {
+    Bitmap b(s, s);
+    Disc(b, Hex(0x2EC4B6));
+    b.RoundRect(s * 0.3f, s * 0.24f, s * 0.4f, s * 0.52f, 6, kWhite);
+    for (int i = 0; i < 3; ++i) {
+        const float y = s * (0.36f + 0.13f * i);
+        b.Circle(s * 0.38f, y, s * 0.03f, Hex(0x2EC4B6));
+        b.RoundRect(s * 0.44f, y - s * 0.02f, s * 0.2f, s * 0.04f, 2, Hex(0x8A99A8));
+    }
+    return b;
+}
+
+Bitmap IconVideo(int s) {
+    Bitmap b(s, s);
+    Disc(b, Hex(0x3FBF6A));
+    b.RoundRect(s * 0.24f, s * 0.32f, s * 0.36f, s * 0.36f, 6, kWhite);
+    b.Polygon({{s * 0.6f, s * 0.44f}, {s * 0.78f, s * 0.34f}, {s * 0.78f, s * 0.66f}, {s * 0.6f, s * 0.56f}}, kWhite);
+    b.Polygon({{s * 0.36f, s * 0.4f}, {s * 0.36f, s * 0.6f}, {s * 0.5f, s * 0.5f}}, Hex(0x3FBF6A));
+    return b;
+}
+
+Bitmap IconStar(int s) {
+    Bitmap b(s, s);
+    const float m = s * 0.5f;
+    Star(b, m, m + 3, s * 0.46f, Rgba{0, 0, 0, 0.3f});
+    Star(b, m, m, s * 0.46f, Paint::Vertical(Hex(0xFFF08A), Hex(0xF2A91D), 0, static_cast<float>(s)));
+    Star(b, m, m, s * 0.24f, WithAlpha(kWhite, 0.35f));
+    return b;
+}
+
+Bitmap IconLock(int s) {
+    Bitmap b(s, s);
+    const float m = s * 0.5f;
+    b.Ring(m, s * 0.4f, s * 0.18f, s * 0.07f, Hex(0xB8C2CF));
+    b.RoundRect(s * 0.24f, s * 0.4f, s * 0.52f, s * 0.42f, 10, Paint::Vertical(Hex(0xFFD54A), Hex(0xE09A1A), s * 0.4f, s * 0.82f));
+    b.Circle(m, s * 0.58f, s * 0.06f, Hex(0x7A4A10));
+    b.RoundRect(m - s * 0.025f, s * 0.6f, s * 0.05f, s * 0.1f, 2, Hex(0x7A4A10));
+    return b;
+}
+
+Bitmap IconCheck(int s) {
+    Bitmap b(s, s);
+    Disc(b, Hex(0x3FBF6A));
+    b.Line(s * 0.3f, s * 0.52f, s * 0.44f, s * 0.66f, s * 0.09f, kWhite);
+    b.Line(s * 0.44f, s * 0.66f, s * 0.72f, s * 0.36f, s * 0.09f, kWhite);
+    return b;
+}
+
+Bitmap IconWheel(int s) {
+    Bitmap b(s, s);
+    Disc(b, Hex(0xE86CB8));
+    const float m = s * 0.5f, R = s * 0.3f;
+    static const uint32_t kCols[] = {0xFFD54A, 0x4FA3E0, 0x63C24A, 0xE0524F};
+    for (int i = 0; i < 8; ++i) {
+        const float a0 = i * 0.7854f, a1 = a0 + 0.7854f;
+        b.Polygon({{m, m}, {m + R * std::cos(a0), m + R * std::sin(a0)}, {m + R * std::cos((a0 + a1) / 2) * 1.02f, m + R * std::sin((a0 + a1) / 2) * 1.02f},
+                   {m + R * std::cos(a1), m + R * std::sin(a1)}},
+                  Hex(kCols[i % 4]));
+    }
+    b.Ring(m, m, R + 2, 4, kWhite);
+    b.Circle(m, m, s * 0.06f, kWhite);
+    return b;
+}
+
+Bitmap SpinWheel(int s) {
+    Bitmap b(s, s);
+    const float m = s * 0.5f, R = s * 0.46f;
+    static const uint32_t kCols[] = {0xF5B82E, 0x4FA3E0, 0x63C24A, 0xE0524F, 0x9B6CE0, 0x2EC4B6, 0xF08A24, 0xE86CB8};
+    b.Circle(m, m + 6, R + 8, Rgba{0, 0, 0, 0.35f}, 10);
+    b.Circle(m, m, R + 10, Paint::Vertical(Hex(0xFFE27A), Hex(0xC98A14), m - R, m + R));
+    for (int i = 0; i < 8; ++i) {
+        const float a0 = -1.5708f - 0.3927f + i * 0.7854f;
+        std::vector<Pt> slice{{m, m}};
+        for (int k = 0; k <= 8; ++k) {
+            const float a = a0 + 0.7854f * k / 8;
+            slice.push_back({m + R * std::cos(a), m + R * std::sin(a)});
+        }
+        b.Polygon(slice, Paint::Vertical(Shade(Hex(kCols[i]), 1.2f), Hex(kCols[i]), m - R, m + R));
+        const float ae = a0;
+        b.Line(m, m, m + R * std::cos(ae), m + R * std::sin(ae), 4, WithAlpha(kWhite, 0.85f));
+    }
+    for (int i = 0; i < 16; ++i) {
+        const float a = i * 0.3927f;
+        b.Circle(m + (R + 5) * std::cos(a), m + (R + 5) * std::sin(a), 5, i % 2 ? Hex(0xFFFFFF) : Hex(0xFFF1A8));
+    }
+    b.Circle(m, m, s * 0.09f, Paint::Vertical(Hex(0xFFFFFF), Hex(0xD8D8D8), m - s * 0.09f, m + s * 0.09f));
+    b.Ring(m, m, s * 0.09f, 4, Hex(0xC98A14));
+    return b;
+}
+
+Bitmap SpinPointer(int s) {
+    Bitmap b(s, s);
+    const float m = s * 0.5f;
+    b.Polygon({{m - s * 0.3f, s * 0.12f}, {m + s * 0.3f, s * 0.12f}, {m, s * 0.9f}}, Rgba{0, 0, 0, 0.3f}, 5);
+    b.Polygon({{m - s * 0.28f, s * 0.08f}, {m + s * 0.28f, s * 0.08f}, {m, s * 0.86f}},
+              Paint::Vertical(Hex(0xFF7A6A), Hex(0xC23B2E), 0, static_cast<float>(s)));
+    b.Circle(m, s * 0.22f, s * 0.1f, kWhite);
+    return b;
+}
+
+Bitmap Toggle(bool on) {
+    Bitmap b(176, 96);
+    const Rgba track = on ? Hex(0x3FBF6A) : Hex(0x8D96A3);
+    b.RoundRect(6, 10, 164, 80, 40, Rgba{0, 0, 0, 0.25f}, 5);
+    b.RoundRect(6, 6, 164, 80, 40, Paint::Vertical(Shade(track, 0.8f), Shade(track, 1.1f), 6, 86));
+    const float kx = on ? 128 : 48;
+    b.Circle(kx, 48, 34, Rgba{0, 0, 0, 0.3f}, 5);
+    b.Circle(kx, 46, 32, Paint::Vertical(kWhite, Hex(0xE2E2E2), 14, 78));
+    return b;
+}
+
+Bitmap Tab(bool on) {
+    Bitmap b(160, 128);
+    const Rgba face = on ? Hex(0xFFF8EA) : Hex(0x9AA7B8);
+    b.RoundRect(4, 4, 152, 120, 28, Rgba{0, 0, 0, 0.2f}, 5);
+    b.RoundRect(4, 2, 152, 116, 28, Paint::Vertical(Shade(face, 1.05f), Shade(face, on ? 0.95f : 0.85f), 2, 118));
+    if (on) b.RoundRect(24, 104, 112, 8, 4, Hex(0xF5B82E));
+    return b;
+}
+
+Bitmap CloseButton(int s) {
+    Bitmap b(s, s);
+    const float m = s * 0.5f;
+    b.Circle(m, m + 4, s * 0.44f, Rgba{0, 0, 0, 0.3f}, 5);
+    b.Circle(m, m + 3, s * 0.44f, Hex(0x9A2A20));
+    b.Circle(m, m, s * 0.44f, Paint::Vertical(Hex(0xFF7A6A), Hex(0xD0382A), m - s * 0.44f, m + s * 0.44f));
+    b.Ring(m, m, s * 0.44f, 4, WithAlpha(kWhite, 0.9f));
+    const float d = s * 0.16f;
+    b.Line(m - d, m - d, m + d, m + d, s * 0.1f, kWhite);
+    b.Line(m - d, m + d, m + d, m - d, s * 0.1f, kWhite);
+    return b;
+}
+
+Bitmap Glow(int s) {
+    Bitmap b(s, s);
+    const float m = s * 0.5f;
+    b.Circle(m, m, s * 0.25f, Rgba{1, 1, 1, 1}, s * 0.5f);
+    return b;
+}
+
+Bitmap ParticleStar(int s) {
+    Bitmap b(s, s);
+    const float m = s * 0.5f;
+    b.Circle(m, m, s * 0.2f, Rgba{1, 1, 1, 0.6f}, s * 0.3f);
+    b.Polygon({{m, 0}, {m + s * 0.08f, m}, {m, static_cast<float>(s)}, {m - s * 0.08f, m}}, kWhite);
+    b.Polygon({{0, m}, {m, m - s * 0.08f}, {static_cast<float>(s), m}, {m, m + s * 0.08f}}, kWhite);
+    return b;
+}
+
+Bitmap ExtraGift(int w, int h) {
+    Bitmap b(w, h);
+    const float cx = w * 0.5f;
+    const Rgba balloon = Hex(0xE86CB8);
+    b.Line(cx, h * 0.5f, cx - 6, h * 0.66f, 3, Hex(0xFFFFFF, 0.9f));
+    b.Ellipse(cx, h * 0.28f, w * 0.36f, h * 0.26f, Paint::Vertical(Shade(balloon, 1.3f), Shade(balloon, 0.8f), 0, h * 0.54f));
+    b.Ellipse(cx - w * 0.12f, h * 0.18f, w * 0.08f, h * 0.06f, WithAlpha(kWhite, 0.55f));
+    b.Polygon({{cx - 7, h * 0.55f}, {cx + 7, h * 0.55f}, {cx, h * 0.51f}}, Shade(balloon, 0.7f));
+    Bitmap gift = Present(static_cast<int>(w * 0.62f), Hex(0xF2C230), Hex(0xE0524F), false, false);
+    b.Draw(gift, static_cast<int>(cx - gift.width() * 0.5f), static_cast<int>(h - gift.height()));
+    return b;
+}
+
+Bitmap Unknown() {
+    Bitmap b(96, 96);
+    b.RoundRect(4, 6, 88, 88, 20, Rgba{0, 0, 0, 0.2f}, 4);
+    b.RoundRect(4, 4, 88, 86, 20, Paint::Vertical(Hex(0xC9D0D9), Hex(0xA9B2BE), 4, 90));
+    b.RoundRectOutline(4, 4, 88, 86, 20, 3, Hex(0x8A94A2));
+    return b;
+}
+
+Bitmap Road() {
+    Bitmap b(256, 112);
+    b.RoundRect(0, 0, 256, 112, 0, Paint::Vertical(Hex(0x4A505A), Hex(0x3C414A), 0, 112));
+    uint32_t seed = 99;
+    for (int i = 0; i < 180; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const float x = (seed >> 8) % 256, y = 12 + ((seed >> 20) % 88);
+        b.Circle(x, y, 1.2f, Rgba{1, 1, 1, 0.05f});
+    }
+    for (int i = 0; i < 8; ++i) b.RoundRect(i * 32.0f, 0, 16, 10, 0, i % 2 ? Hex(0xE0524F) : Hex(0xF4F0E6));
+    for (int i = 0; i < 8; ++i) b.RoundRect(i * 32.0f, 102, 16, 10, 0, i % 2 ? Hex(0xF4F0E6) : Hex(0xE0524F));
+    for (int i = 0; i < 4; ++i) b.RoundRect(12.0f + i * 64, 53, 40, 6, 3, Hex(0xF2D65A));
+    return b;
+}
+
+Bitmap RoadCorner() {
+    // A quarter ring from the left edge round to the bottom edge, centred on the bottom-left corner.
+    const int s = 112;
+    Bitmap b(s, s);
+    const float cx = 0, cy = s;
+    auto ring = [&](float r0, float r1, const Paint& p) {
+        b.Fill(0, 0, static_cast<float>(s), static_cast<float>(s),
+               [=](float x, float y) {
+                   const float d = std::hypot(x - cx, y - cy);
+                   return std::max(r0 - d, d - r1);
+               },
+               p);
+    };
+    ring(0, s, Hex(0x444A53));
+    ring(s - 10.0f, s, Hex(0xF4F0E6));
+    ring(0, 10, Hex(0xF4F0E6));
+    ring(s * 0.5f - 3, s * 0.5f + 3, Hex(0xF2D65A));
+    return b;
+}
+
 }  // namespace
 
-std::vector<NamedArt> PaintInterfaceArt(const TextPainter& text) {
-    std::vector<NamedArt> out;
-    auto add = [&out](std::string name, Bitmap b, int border = 0) { out.push_back({std::move(name), std::move(b), border}); };
-
-    Bitmap white(8, 8);
-    white.RoundRect(0, 0, 8, 8, 0, kWhite);
-    add("white", white);
-    add("dim", white);
-
-    {  // hud pill: fully round ends
+std::vector<ArtJob> InterfaceArtJobs() {
+    std::vector<ArtJob> jobs;
+    auto job = [&jobs](std::string name, std::function<Bitmap()> make, int border = 0, bool keepAspect = false) {
+        auto maker = std::make_shared<std::function<Bitmap()>>(std::move(make));
+        jobs.push_back({std::move(name), 0, 0, border, keepAspect, [maker](Bitmap& out) { out = (*maker)(); }});
+    };
+    job("white", [] {
+        Bitmap b(8, 8);
+        b.RoundRect(0, 0, 8, 8, 0, kWhite);
+        return b;
+    });
+    job("unknown", Unknown, 28);
+    job("hud_pill", [] {  // fully round ends
         Bitmap b(192, 96);
         b.RoundRect(0, 0, 192, 96, 48, Paint::Vertical(kWhite, Hex(0xE2E2E2), 0, 96));
         b.RoundRect(10, 6, 172, 30, 15, WithAlpha(kWhite, 0.35f));
-        add("hud_pill", b, 47);
-    }
-    {
+        return b;
+    }, 47);
+    job("bar_frame", [] {
         Bitmap b(128, 80);
         b.RoundRect(0, 0, 128, 80, 30, Paint::Vertical(Hex(0xDDDDDD), kWhite, 0, 80));
         b.RoundRectOutline(0, 0, 128, 80, 30, 4, Hex(0xB0B0B0));
-        add("bar_frame", b, 32);
-    }
-    {
+        return b;
+    }, 32);
+    job("bar_fill", [] {
         Bitmap b(96, 48);
         b.RoundRect(0, 0, 96, 48, 24, Paint::Vertical(kWhite, Hex(0xD0D0D0), 0, 48));
         b.RoundRect(8, 5, 80, 14, 7, WithAlpha(kWhite, 0.6f));
-        add("bar_fill", b, 23);
-    }
-    add("dialog", Panel(192, 192, 40, kWhite, Hex(0xE4E4E4), 0.45f), 60);
-    add("panel_unlocked", Panel(192, 192, 28, Hex(0xFFF8EA), Hex(0xF1E2C4), 0.3f), 44);
-    {
+        return b;
+    }, 23);
+    job("dialog", [] { return Panel(192, 192, 40, kWhite, Hex(0xE4E4E4), 0.45f); }, 60);
+    job("panel_unlocked", [] { return Panel(192, 192, 28, Hex(0xFFF8EA), Hex(0xF1E2C4), 0.3f); }, 44);
+    job("panel_locked", [] {
         Bitmap b = Panel(192, 192, 28, Hex(0x56606E), Hex(0x3C4450), 0.3f);
         for (int i = -4; i < 8; ++i) b.Line(i * 28.0f, 184, i * 28.0f + 176, 8, 6, Rgba{1, 1, 1, 0.04f});
-        add("panel_locked", b, 44);
-    }
-    add("button_buy", ButtonFace(160, 128, Hex(0xEDEDED)), 42);
-    add("button_gold", ButtonFace(160, 128, Hex(0xF5B82E)), 42);
-    add("button_gem", ButtonFace(160, 128, Hex(0x8A5CF0)), 42);
-    add("button_ad", ButtonFace(160, 128, Hex(0x3FBF6A)), 42);
-    add("button_locked", ButtonFace(160, 128, Hex(0x8D96A3)), 42);
-    add("level_badge", Badge(128));
-    add("icon_gold", Coin(96));
-    add("icon_gem", Gem(96));
-    add("icon_speed", Bolt(96));
-    add("icon_discount", Tag(96));
-    add("icon_earnings", Earnings(96));
-    add("icon_present", Present(96, Hex(0xE0524F), Hex(0xFFD23F), false, false));
-    add("present_normal", Present(128, Hex(0xE0524F), Hex(0xFFD23F), false, false));
-    add("present_golden", Present(128, Hex(0xF2C230), kWhite, true, false));
-    add("present_ad", Present(128, Hex(0x6C63E0), Hex(0x7CF0C8), false, true));
-    add("trash", Trash(128));
-    add("discount_10", Starburst(128, Hex(0x3FBF6A), "-10%", text));
-    add("discount_25", Starburst(128, Hex(0x3D8BF0), "-25%", text));
-    add("discount_45", Starburst(128, Hex(0xF08A24), "-45%", text));
-    add("discount_70", Starburst(128, Hex(0xE0403C), "-70%", text));
-    {  // parking slot: a painted bay on the ground
-        Bitmap b(160, 160);
-        b.RoundRect(8, 10, 144, 144, 24, Rgba{0, 0, 0, 0.12f}, 6);
-        b.RoundRect(8, 8, 144, 144, 22, Paint::Vertical(Hex(0x6B7585, 0.85f), Hex(0x4D5563, 0.9f), 8, 152));
-        b.RoundRectOutline(14, 14, 132, 132, 18, 3, Rgba{1, 1, 1, 0.5f});
-        for (int i = 0; i < 4; ++i) b.Line(30.0f + i * 34, 138, 46.0f + i * 34, 138, 4, Rgba{1, 0.85f, 0.3f, 0.55f});
-        add("parking_slot", b);
-    }
-    {
-        Bitmap b(160, 160);
-        b.RoundRect(4, 4, 152, 152, 28, Rgba{1, 0.95f, 0.6f, 0.45f}, 10);
-        b.RoundRectOutline(8, 8, 144, 144, 24, 6, Rgba{1, 0.96f, 0.7f, 1});
-        add("slot_highlight", b);
-    }
-    {  // road: asphalt with kerbs and a dashed centre line, running left to right
-        Bitmap b(256, 96);
-        b.RoundRect(0, 0, 256, 96, 0, Paint::Vertical(Hex(0x4A505A), Hex(0x3C414A), 0, 96));
-        b.RoundRect(0, 0, 256, 8, 0, Hex(0xD8D2C4));
-        b.RoundRect(0, 88, 256, 8, 0, Hex(0xD8D2C4));
-        for (int i = 0; i < 4; ++i) b.RoundRect(8.0f + i * 64, 45, 40, 6, 3, Hex(0xF2D65A));
-        add("road", b);
-    }
+        return b;
+    }, 44);
+    job("button_buy", [] { return ButtonFace(160, 128, Hex(0xEDEDED)); }, 42);
+    job("button_gold", [] { return ButtonFace(160, 128, Hex(0xF5B82E)); }, 42);
+    job("button_gem", [] { return ButtonFace(160, 128, Hex(0x8A5CF0)); }, 42);
+    job("button_ad", [] { return ButtonFace(160, 128, Hex(0x3FBF6A)); }, 42);
+    job("button_locked", [] { return ButtonFace(160, 128, Hex(0x8D96A3)); }, 42);
+    job("button_green", [] { return ButtonFace(160, 128, Hex(0x4CC46E)); }, 42);
+    job("button_blue", [] { return ButtonFace(160, 128, Hex(0x3D8BF0)); }, 42);
+    job("button_red", [] { return ButtonFace(160, 128, Hex(0xE0524F)); }, 42);
+    job("button_close", [] { return CloseButton(112); }, 0, true);
+    job("tab_on", [] { return Tab(true); }, 40);
+    job("tab_off", [] { return Tab(false); }, 40);
+    job("toggle_on", [] { return Toggle(true); }, 0, true);
+    job("toggle_off", [] { return Toggle(false); }, 0, true);
+    job("level_badge", [] { return Badge(128); }, 0, true);
+    job("icon_gold", [] { return Coin(96); }, 0, true);
+    job("icon_gem", [] { return Gem(96); }, 0, true);
+    job("icon_speed", [] { return Bolt(96); }, 0, true);
+    job("icon_discount", [] { return Tag(96); }, 0, true);
+    job("icon_earnings", [] { return Earnings(96); }, 0, true);
+    job("icon_present", [] { return Present(96, Hex(0xE0524F), Hex(0xFFD23F), false, false); }, 0, true);
+    job("icon_shop", [] { return IconShop(112); }, 0, true);
+    job("icon_settings", [] { return IconSettings(112); }, 0, true);
+    job("icon_trophy", [] { return IconTrophy(112); }, 0, true);
+    job("icon_wheel", [] { return IconWheel(112); }, 0, true);
+    job("icon_clock", [] { return IconClock(112); }, 0, true);
+    job("icon_quest", [] { return IconQuest(112); }, 0, true);
+    job("icon_video", [] { return IconVideo(112); }, 0, true);
+    job("icon_star", [] { return IconStar(96); }, 0, true);
+    job("icon_lock", [] { return IconLock(96); }, 0, true);
+    job("icon_check", [] { return IconCheck(96); }, 0, true);
+    job("present_normal", [] { return Present(160, Hex(0xE0524F), Hex(0xFFD23F), false, false); }, 0, true);
+    job("present_golden", [] { return Present(160, Hex(0xF2C230), kWhite, true, false); }, 0, true);
+    job("present_ad", [] { return Present(160, Hex(0x6C63E0), Hex(0x7CF0C8), false, true); }, 0, true);
+    job("extra_gift", [] { return ExtraGift(128, 192); }, 0, true);
+    job("trash", [] { return Trash(144); }, 0, true);
+    job("spin_wheel", [] { return SpinWheel(448); }, 0, true);
+    job("spin_pointer", [] { return SpinPointer(96); }, 0, true);
+    job("glow", [] { return Glow(96); }, 0, true);
+    job("particle_star", [] { return ParticleStar(48); }, 0, true);
+    job("particle_coin", [] { return Coin(48); }, 0, true);
+    job("parking_slot", [] {  // a painted bay on the ground
+        Bitmap b(176, 176);
+        b.RoundRect(8, 12, 160, 160, 26, Rgba{0, 0, 0, 0.16f}, 8);
+        b.RoundRect(8, 8, 160, 160, 24, Paint::Vertical(Hex(0x6B7585, 0.9f), Hex(0x4D5563, 0.92f), 8, 168));
+        b.RoundRect(14, 14, 148, 40, 18, Rgba{1, 1, 1, 0.06f});
+        b.RoundRectOutline(16, 16, 144, 144, 18, 4, Rgba{1, 1, 1, 0.55f});
+        for (int i = 0; i < 4; ++i) b.Line(34.0f + i * 36, 150, 50.0f + i * 36, 150, 5, Rgba{1, 0.85f, 0.3f, 0.6f});
+        return b;
+    });
+    job("slot_highlight", [] {
+        Bitmap b(176, 176);
+        b.RoundRect(4, 4, 168, 168, 30, Rgba{1, 0.95f, 0.55f, 0.4f}, 12);
+        b.RoundRectOutline(10, 10, 156, 156, 24, 7, Rgba{1, 0.96f, 0.6f, 1});
+        return b;
+    });
+    job("road", Road);
+    job("road_corner", RoadCorner);
+    return jobs;
+}
+
+std::vector<NamedArt> PaintInterfaceArt(const TextPainter& text) {
+    std::vector<NamedArt> out;
+    out.push_back({"discount_10", Starburst(128, Hex(0x3FBF6A), "-10%", text), 0, true});
+    out.push_back({"discount_25", Starburst(128, Hex(0x3D8BF0), "-25%", text), 0, true});
+    out.push_back({"discount_45", Starburst(128, Hex(0xF08A24), "-45%", text), 0, true});
+    out.push_back({"discount_70", Starburst(128, Hex(0xE0403C), "-70%", text), 0, true});
     return out;
 }
 

@@ -2,6 +2,7 @@
 // tier), the size grows with the level, and each level inside a tier adds a detail: a derrick
 // tower, tracks, a drill bit, a beacon. Small pips on the body count the level in its tier.
 #include <algorithm>
+#include <cmath>
 
 #include "app/sdl/SpriteArt.h"
 
@@ -148,6 +149,20 @@ void PaintMachine(Bitmap& b, int level) {
                       kWhite);
         }
     }
+}
+
+void PaintMachinePlate(Bitmap& b, int level, const Bitmap* number) {
+    // A round plate low on the right, in the tier's dark shade, with the level in white.
+    const float S = static_cast<float>(b.width());
+    const Rgba base = TierColor((level - 1) / 5);
+    const float r = S * 0.135f, cx = S - r - 3, cy = S - r - 3;
+    b.Circle(cx, cy + 2, r + 1, Rgba{0, 0, 0, 0.35f}, 3);
+    b.Circle(cx, cy, r, Paint::Vertical(Shade(base, 0.55f), Shade(base, 0.4f), cy - r, cy + r));
+    b.Ring(cx, cy, r, 3, kWhite);
+    if (!number) return;
+    const int tx = static_cast<int>(std::lround(cx - number->width() * 0.5f));
+    const int ty = static_cast<int>(std::lround(cy - number->height() * 0.5f));
+    b.Draw(*number, tx, ty);
 }
 
 void PaintTruck(Bitmap& b, int level, bool loaded) {

@@ -20,6 +20,10 @@ Rgba WithAlpha(Rgba c, float a) { return {c.r, c.g, c.b, a}; }
 
 void Bitmap::Over(int x, int y, Rgba s) {
     Rgba& d = px_[static_cast<size_t>(y) * w_ + x];
+    if (s.a >= 1 || d.a <= 0) {  // covers it, or nothing under it
+        d = s;
+        return;
+    }
     const float a = s.a + d.a * (1 - s.a);
     if (a <= 0) {
         d = {0, 0, 0, 0};
@@ -50,7 +54,7 @@ void Bitmap::Polygon(const std::vector<Pt>& pts, const Paint& p, float feather) 
         const Pt& a = pts[i];
         const Pt& b = pts[(i + 1) % pts.size()];
         float nx = (b.y - a.y) * sign, ny = -(b.x - a.x) * sign;
-        const float len = std::hypot(nx, ny);
+        const float len = Len(nx, ny);
         if (len <= 0) continue;
         nx /= len, ny /= len;
         edges.push_back({nx, ny, -(nx * a.x + ny * a.y)});
@@ -79,7 +83,7 @@ void Bitmap::Draw(const Bitmap& src, int dx, int dy) {
 }
 
 void Bitmap::ToRgba8(uint8_t* out, int pitch) const {
-    auto q = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    auto q = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     for (int y = 0; y < h_; ++y) {
         uint8_t* row = out + static_cast<size_t>(y) * pitch;
         for (int x = 0; x < w_; ++x) {

@@ -39,14 +39,15 @@ struct Paint {
 };
 
 // Signed distances.
+inline float Len(float x, float y) { return std::sqrt(x * x + y * y); }  // no overflow care needed here
 inline float SdCircle(float px, float py, float cx, float cy, float r) {
-    return std::hypot(px - cx, py - cy) - r;
+    return Len(px - cx, py - cy) - r;
 }
 inline float SdRoundRect(float px, float py, float x, float y, float w, float h, float r) {
     r = std::min({r, w * 0.5f, h * 0.5f});
     const float hx = w * 0.5f - r, hy = h * 0.5f - r;
     const float qx = std::abs(px - (x + w * 0.5f)) - hx, qy = std::abs(py - (y + h * 0.5f)) - hy;
-    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+    return Len(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 inline float SdEllipse(float px, float py, float cx, float cy, float rx, float ry) {
     const float nx = (px - cx) / rx, ny = (py - cy) / ry;
@@ -57,7 +58,7 @@ inline float SdSegment(float px, float py, float ax, float ay, float bx, float b
     const float len2 = dx * dx + dy * dy;
     float t = len2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / len2 : 0;
     t = std::clamp(t, 0.0f, 1.0f);
-    return std::hypot(px - (ax + t * dx), py - (ay + t * dy)) - width * 0.5f;
+    return Len(px - (ax + t * dx), py - (ay + t * dy)) - width * 0.5f;
 }
 
 struct Pt {
@@ -66,7 +67,12 @@ struct Pt {
 
 class Bitmap {
 public:
-    Bitmap(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h) {}
+    Bitmap(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h, Rgba{0, 0, 0, 0}) {}  // clear
+    // A clear w x h picture, keeping the memory when it is big enough already.
+    void Reset(int w, int h) {
+        w_ = w, h_ = h;
+        px_.assign(static_cast<size_t>(w) * h, Rgba{0, 0, 0, 0});
+    }
     int width() const { return w_; }
     int height() const { return h_; }
 

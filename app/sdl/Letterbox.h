@@ -1,4 +1,4 @@
-// Where the 1080 x 1920 portrait canvas sits in a window of any size, and the play-area camera.
+// Where the 1080 x 1920 portrait canvas sits in a window of any size.
 // Pure functions: the window, the renderer and the tests all go through these.
 #pragma once
 #include "engine/Math.h"
@@ -18,15 +18,5 @@ engine::Vec2 WindowToCanvas(const Letterbox& box, engine::Vec2 window);
 engine::Vec2 CanvasToWindow(const Letterbox& box, engine::Vec2 canvas);
 bool InsideCanvas(engine::Vec2 canvas);
 engine::Vec2 ClampToCanvas(engine::Vec2 canvas);
-
-// The play-area camera: portrait, centred on world (0,0), 16 world units tall; world y up,
-// canvas y down. Kept in one place so it can follow the engine's camera once that lands.
-inline constexpr float kPixelsPerUnit = 120.0f;
-inline engine::Vec2 WorldToCanvas(engine::Vec3 world) {
-    return {540.0f + world.x * kPixelsPerUnit, 960.0f - world.y * kPixelsPerUnit};
-}
-inline engine::Vec3 CanvasToWorld(engine::Vec2 canvas) {
-    return {(canvas.x - 540.0f) / kPixelsPerUnit, (960.0f - canvas.y) / kPixelsPerUnit, 0};
-}
 
 }  // namespace frontend

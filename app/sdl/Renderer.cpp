@@ -5,7 +5,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
-#include "engine/Widgets.h"
 
 namespace frontend {
 namespace {
@@ -13,14 +12,56 @@ namespace {
 constexpr float kPressedScale = 0.94f;
 constexpr float kPressedShade = 0.82f;
 constexpr float kDisabledShade = 0.7f;
+constexpr float kTextShadowAlpha = 0.4f;
+// World texts give their size in canvas pixels as seen through the default camera.
+constexpr float kDefaultPixelsPerUnit = 120.0f;
 const SDL_Color kBars{16, 22, 32, 255};
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// The largest rect of the sprite's proportions centred in rect.
+engine::Rect FitAspect(const engine::Rect& rect, int w, int h) {
+    if (w <= 0 || h <= 0 || rect.w <= 0 || rect.h <= 0) return rect;
+    const float s = std::min(rect.w / static_cast<float>(w), rect.h / static_cast<float>(h));
+    const float fw = w * s, fh = h * s;
+    return {rect.x + (rect.w - fw) * 0.5f, rect.y + (rect.h - fh) * 0.5f, fw, fh};
+}
 
 }  // namespace
 
-SDL_Color ToSdl(float r, float g, float b, float a) {
-    auto q = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    return {q(r), q(g), q(b), q(a)};
+SDL_Color ToSdl(float r, float g, float b, float a) { return {Byte(r), Byte(g), Byte(b), Byte(a)}; }
+
+Renderer::Affine Renderer::Affine::Then(const Affine& o) const {
+    if (identity) return o;
+    if (o.identity) return *this;
+    Affine r;
+    r.identity = false;
+    r.a = o.a * a + o.b * c, r.b = o.a * b + o.b * d;
+    r.c = o.c * a + o.d * c, r.d = o.c * b + o.d * d;
+    r.tx = o.a * tx + o.b * ty + o.tx, r.ty = o.c * tx + o.d * ty + o.ty;
+    return r;
 }
+
+Renderer::Affine Renderer::Affine::ScaleAbout(engine::Vec2 c, float s) {
+    Affine r;
+    r.identity = false;
+    r.a = r.d = s;
+    r.tx = c.x * (1 - s), r.ty = c.y * (1 - s);
+    return r;
+}
+
+Renderer::Affine Renderer::Affine::RotateAbout(engine::Vec2 c, float degrees) {
+    // Counterclockwise as seen on screen, with the canvas's y pointing down.
+    const float rad = degrees * 3.14159265f / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
+    Affine r;
+    r.identity = false;
+    r.a = cs, r.b = sn, r.c = -sn, r.d = cs;
+    r.tx = c.x - cs * c.x - sn * c.y;
+    r.ty = c.y + sn * c.x - cs * c.y;
+    return r;
+}
+
+Renderer::Renderer(SDL_Renderer* renderer) : Renderer(renderer, SpriteArt::WithGameFont()) {}
 
 Renderer::Renderer(SDL_Renderer* renderer, const SpriteArt& art)
     : renderer_(renderer), atlas_(renderer, art), text_(renderer) {
@@ -51,25 +92,55 @@ void Renderer::DrawBackdrop() {
 
 void Renderer::DrawWorld(const engine::Scene& scene) {
     world_.clear();
-    activeAtDepth_.clear();
+    worldLevels_.clear();
     scene.ForEach([this](engine::GameObject& obj, int depth) {
         const auto d = static_cast<size_t>(depth);
-        activeAtDepth_.resize(d + 1);
-        const bool active = obj.activeSelf() && !obj.IsDestroyed() && (d == 0 || activeAtDepth_[d - 1]);
-        activeAtDepth_[d] = active;
-        if (!active) return;
-        for (const auto& c : obj.components())
-            if (const auto* s = dynamic_cast<const engine::SpriteRenderer*>(c.get()))
-                if (s->enabled && s->color.a > 0) world_.push_back({s->sortingOrder, s, &obj});
+        worldLevels_.resize(d + 1);
+        const WorldLevel up = d == 0 ? WorldLevel{true, false, 0} : worldLevels_[d - 1];
+        WorldLevel& here = worldLevels_[d];
+        here.active = up.active && obj.activeSelf() && !obj.IsDestroyed();
+        here.interface = up.interface || obj.GetComponent<engine::Canvas>() != nullptr;
+        here.order = up.order;
+        if (!here.active || here.interface) return;
+        for (const auto& c : obj.components()) {
+            if (const auto* s = dynamic_cast<const engine::SpriteRenderer*>(c.get())) {
+                here.order = s->sortingOrder;
+                if (s->enabled && s->color.a > 0) world_.push_back({s->sortingOrder, 0, s, &obj});
+            }
+        }
+        if (const auto* t = obj.GetComponent<engine::Text>())
+            if (!t->text.empty() && t->color.a > 0) world_.push_back({here.order, 1, t, &obj});
     });
-    std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
+    std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
+        return a.order != b.order ? a.order < b.order : a.kind < b.kind;
+    });
 
+    const float ppu = camera_.PixelsPerUnit();
     for (const WorldItem& item : world_) {
         const engine::Transform& t = item.object->transform();
         const engine::Vec3 scale = t.lossyScale();
-        const float hx = item.sprite->width * scale.x * 0.5f * kPixelsPerUnit;
-        const float hy = item.sprite->height * scale.y * 0.5f * kPixelsPerUnit;
-        const engine::Vec2 c = WorldToCanvas(t.position());
+        const engine::Vec2 c = camera_.WorldToScreen(t.position());
+        if (item.kind == 1) {
+            const auto& text = *static_cast<const engine::Text*>(item.item);
+            const float sizeScale = std::abs(scale.y) * ppu / kDefaultPixelsPerUnit;
+            if (sizeScale <= 0 || c.x < -500 || c.y < -500 || c.x > engine::kCanvasWidth + 500 ||
+                c.y > engine::kCanvasHeight + 500)
+                continue;
+            Affine xf;
+            if (t.rotationZ() != 0) xf = Affine::RotateAbout(c, t.rotationZ());
+            DrawText(text, {c.x, c.y, 0, 0}, 1, 1, sizeScale, false, xf);
+            continue;
+        }
+        const auto& sprite = *static_cast<const engine::SpriteRenderer*>(item.item);
+        const SpriteAtlas::Region& r = atlas_.Get(sprite.sprite);
+        float hx = sprite.width * scale.x * 0.5f * ppu;
+        float hy = sprite.height * scale.y * 0.5f * ppu;
+        if (r.keepAspect && r.w > 0 && r.h > 0 && hx != 0 && hy != 0) {
+            // Fit the picture's proportions inside the box, keeping any mirroring.
+            const float s = std::min(std::abs(hx) / r.w, std::abs(hy) / r.h);
+            hx = std::copysign(r.w * s, hx);
+            hy = std::copysign(r.h * s, hy);
+        }
         const float reach = std::abs(hx) + std::abs(hy);
         if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > engine::kCanvasWidth ||
             c.y - reach > engine::kCanvasHeight)
@@ -81,48 +152,55 @@ void Renderer::DrawWorld(const engine::Scene& scene) {
             return engine::Vec2{c.x + dx * cs - dy * sn, c.y - (dx * sn + dy * cs)};
         };
         const Quad q{{corner(-hx, hy), corner(hx, hy), corner(hx, -hy), corner(-hx, -hy)}};
-        const auto& col = item.sprite->color;
-        const SpriteAtlas::Region& r = atlas_.Get(item.sprite->sprite);
-        PushQuad(r, q, r.u0, r.v0, r.u1, r.v1, ToSdl(col.r, col.g, col.b, col.a));
+        const auto& col = sprite.color;
+        PushQuad(r, q, r.u0, r.v0, r.u1, r.v1, {col.r, col.g, col.b, col.a});
         ++stats_.sprites;
     }
 }
 
-engine::Rect Renderer::Pressed(engine::Rect r) const {
-    for (const Press& p : presses_) {
-        r.x = p.center.x + (r.x - p.center.x) * kPressedScale;
-        r.y = p.center.y + (r.y - p.center.y) * kPressedScale;
-        r.w *= kPressedScale, r.h *= kPressedScale;
-    }
-    return r;
-}
-
 void Renderer::DrawInterface(const engine::Scene& scene) {
-    presses_.clear();
+    widgetLevels_.clear();
     engine::ForEachWidget(scene, [this](const engine::WidgetVisit& v) {
-        while (!presses_.empty() && v.depth <= presses_.back().depth) presses_.pop_back();
-        if (v.alpha <= 0) return;
+        const auto d = static_cast<size_t>(v.depth);
+        widgetLevels_.resize(d + 1);
+        const WidgetLevel up = d == 0 ? WidgetLevel{Affine{}, 1.0f} : widgetLevels_[d - 1];
+        WidgetLevel& here = widgetLevels_[d];
+        here = up;
         const engine::GameObject& obj = *v.object;
+        engine::Rect rect = v.rect;
+
+        // A pressed button and everything on it sink a little and darken.
         const auto* sel = obj.GetComponent<engine::Selectable>();
         float selfShade = 1;
         if (sel) {
-            if (sel->pressed && sel->IsUsable()) presses_.push_back({v.depth, v.rect.center()});
+            if (sel->pressed && sel->IsUsable()) {
+                here.xf = Affine::ScaleAbout(rect.center(), kPressedScale).Then(here.xf);
+                here.shade *= kPressedShade;
+            }
             if (!sel->interactable || !v.interactable) selfShade = kDisabledShade;
         }
-        const float shade = (presses_.empty() ? 1.0f : kPressedShade) * selfShade;
-        const engine::Rect rect = Pressed(v.rect);
+        const float rot = obj.transform().localRotationZ();
+        if (rot != 0) {
+            engine::Vec2 pivot = rect.center();
+            if (const auto* rt = obj.GetComponent<engine::RectTransform>())
+                pivot = {rect.x + rt->pivot.x * rect.w, rect.y + rt->pivot.y * rect.h};
+            here.xf = Affine::RotateAbout(pivot, rot).Then(here.xf);
+        }
+        if (v.alpha <= 0) return;
+
         if (const auto* img = obj.GetComponent<engine::Image>()) {
             const float a = img->color.a * v.alpha;
             if (a > 0 && img->fillAmount > 0 && rect.w > 0 && rect.h > 0) {
                 const SpriteAtlas::Region& r = atlas_.Get(img->sprite);
-                PushRect(r, rect, ToSdl(img->color.r * shade, img->color.g * shade, img->color.b * shade, a),
-                         std::min(img->fillAmount, 1.0f));
+                const float shade = here.shade * selfShade;
+                PushRect(r, rect, {img->color.r * shade, img->color.g * shade, img->color.b * shade, a},
+                         std::min(img->fillAmount, 1.0f), here.xf);
                 ++stats_.widgets;
             }
         }
         if (const auto* txt = obj.GetComponent<engine::Text>()) {
             if (!txt->text.empty() && txt->color.a * v.alpha > 0) {
-                DrawText(*txt, rect, v.alpha, presses_.empty() ? 1.0f : kPressedShade);
+                DrawText(*txt, rect, v.alpha, here.shade, 1, true, here.xf);
                 ++stats_.widgets;
             }
         }
@@ -130,22 +208,25 @@ void Renderer::DrawInterface(const engine::Scene& scene) {
 }
 
 void Renderer::DrawSprite(const std::string& sprite, const engine::Rect& rect, SDL_Color tint) {
-    PushRect(atlas_.Get(sprite), rect, tint, 1);
+    PushRect(atlas_.Get(sprite), rect, {tint.r / 255.0f, tint.g / 255.0f, tint.b / 255.0f, tint.a / 255.0f}, 1,
+             Affine{});
 }
 
-void Renderer::PushRect(const SpriteAtlas::Region& r, const engine::Rect& rect, SDL_Color c, float fill) {
+void Renderer::PushRect(const SpriteAtlas::Region& r, engine::Rect rect, Color4 c, float fill, const Affine& xf) {
+    if (r.keepAspect) rect = FitAspect(rect, r.w, r.h);
     if (r.border > 0) {
         engine::Rect filled = rect;
         filled.w *= fill;
-        PushNineSlice(r, filled, c);
+        PushNineSlice(r, filled, c, xf);
         return;
     }
     const float w = rect.w * fill;
-    const Quad q{{{rect.x, rect.y}, {rect.x + w, rect.y}, {rect.x + w, rect.y + rect.h}, {rect.x, rect.y + rect.h}}};
+    const Quad q{{xf({rect.x, rect.y}), xf({rect.x + w, rect.y}), xf({rect.x + w, rect.y + rect.h}),
+                  xf({rect.x, rect.y + rect.h})}};
     PushQuad(r, q, r.u0, r.v0, r.u0 + (r.u1 - r.u0) * fill, r.v1, c);
 }
 
-void Renderer::PushNineSlice(const SpriteAtlas::Region& r, const engine::Rect& rect, SDL_Color c) {
+void Renderer::PushNineSlice(const SpriteAtlas::Region& r, const engine::Rect& rect, Color4 c, const Affine& xf) {
     const float b = std::min({static_cast<float>(r.border), rect.w * 0.5f, rect.h * 0.5f});
     const float xs[4] = {rect.x, rect.x + b, rect.x + rect.w - b, rect.x + rect.w};
     const float ys[4] = {rect.y, rect.y + b, rect.y + rect.h - b, rect.y + rect.h};
@@ -154,13 +235,23 @@ void Renderer::PushNineSlice(const SpriteAtlas::Region& r, const engine::Rect& r
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            const Quad q{{{xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}}};
+            const Quad q{{xf({xs[i], ys[j]}), xf({xs[i + 1], ys[j]}), xf({xs[i + 1], ys[j + 1]}),
+                          xf({xs[i], ys[j + 1]})}};
             PushQuad(r, q, us[i], vs[j], us[i + 1], vs[j + 1], c);
         }
 }
 
 void Renderer::PushQuad(const SpriteAtlas::Region& r, const Quad& q, float u0, float v0, float u1, float v1,
-                        SDL_Color c) {
+                        Color4 c) {
+    // Quads wholly outside the canvas cost nothing.
+    float minX = q.p[0].x, maxX = minX, minY = q.p[0].y, maxY = minY;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, q.p[i].x), maxX = std::max(maxX, q.p[i].x);
+        minY = std::min(minY, q.p[i].y), maxY = std::max(maxY, q.p[i].y);
+    }
+    if (maxX < 0 || maxY < 0 || minX > engine::kCanvasWidth || minY > engine::kCanvasHeight) return;
+    const SDL_Color col = ToSdl(c.r * r.tint[0], c.g * r.tint[1], c.b * r.tint[2], c.a * r.tint[3]);
+    if (col.a == 0) return;
     if (r.texture != batchTexture_) {
         Flush();
         batchTexture_ = r.texture;
@@ -169,7 +260,7 @@ void Renderer::PushQuad(const SpriteAtlas::Region& r, const Quad& q, float u0, f
     const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
     for (int i = 0; i < 4; ++i) {
         const engine::Vec2 p = Out(q.p[i]);
-        vertices_.push_back(SDL_Vertex{{p.x, p.y}, c, {us[i], vs[i]}});
+        vertices_.push_back(SDL_Vertex{{p.x, p.y}, col, {us[i], vs[i]}});
     }
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
 }
@@ -185,36 +276,48 @@ void Renderer::Flush() {
     batchTexture_ = nullptr;
 }
 
-void Renderer::DrawText(const engine::Text& t, engine::Rect rect, float alpha, float shade) {
-    const TextCache::Line* line = text_.Get(t.text, t.fontSize, t.color);
-    if (!line || rect.w <= 0 || rect.h <= 0) return;
-    // Shrink to fit the box, never grow.
-    const float shadowDy = std::max(2.0f, t.fontSize * 0.05f);
-    const float scale = std::min({1.0f, rect.w / line->w, (rect.h - shadowDy) / line->h});
-    if (scale <= 0) return;
-    const float w = line->w * scale, h = line->h * scale;
+void Renderer::DrawText(const engine::Text& t, engine::Rect rect, float alpha, float shade, float sizeScale, bool fit,
+                        const Affine& xf) {
+    if (fit && (rect.w <= 0 || rect.h <= 0)) return;
+    // Lines are made at the size they show at in the output, so they stay sharp at any window size.
+    const float outScale = box_.scale * sizeScale;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(t.fontSize * outScale)));
+    const float toCanvas = 1.0f / box_.scale;
     using A = engine::TextAlign;
-    float x = rect.x + (rect.w - w) * 0.5f, y = rect.y + (rect.h - h - shadowDy) * 0.5f;
-    switch (t.alignment) {
-        case A::TopLeft: case A::Left: case A::BottomLeft: x = rect.x; break;
-        case A::TopRight: case A::Right: case A::BottomRight: x = rect.x + rect.w - w; break;
-        default: break;
+    const int column = t.alignment == A::TopLeft || t.alignment == A::Left || t.alignment == A::BottomLeft ? 0
+                       : t.alignment == A::TopRight || t.alignment == A::Right || t.alignment == A::BottomRight ? 2
+                                                                                                                : 1;
+    const int row = t.alignment == A::TopLeft || t.alignment == A::Top || t.alignment == A::TopRight ? 0
+                    : t.alignment == A::BottomLeft || t.alignment == A::Bottom || t.alignment == A::BottomRight ? 2
+                                                                                                                : 1;
+    const TextCache::Line* line = text_.Get(t.text, pixelSize, 0, column);
+    if (!line) return;
+    float w = line->w * toCanvas, h = line->h * toCanvas;
+    const float shadowDy = std::max(2.0f, t.fontSize * sizeScale * 0.06f);
+    if (fit && w > rect.w && rect.h >= 2 * h) {
+        // Too wide for one line but room for more: wrap at the box width.
+        const int wrap = std::max(1, static_cast<int>(rect.w * box_.scale));
+        if (const TextCache::Line* wrapped = text_.Get(t.text, pixelSize, wrap, column)) {
+            line = wrapped;
+            w = line->w * toCanvas, h = line->h * toCanvas;
+        }
     }
-    switch (t.alignment) {
-        case A::TopLeft: case A::Top: case A::TopRight: y = rect.y; break;
-        case A::BottomLeft: case A::Bottom: case A::BottomRight: y = rect.y + rect.h - h - shadowDy; break;
-        default: break;
-    }
+    float scale = 1;
+    if (fit) scale = std::min({1.0f, rect.w / w, (rect.h - shadowDy) / h});  // shrink to fit, never grow
+    if (scale <= 0) return;
+    w *= scale, h *= scale;
+    float x = rect.x + (rect.w - w) * 0.5f * column, y = rect.y + (rect.h - h - (fit ? shadowDy : 0)) * 0.5f * row;
     SpriteAtlas::Region r;
     r.texture = line->texture;
     const float a = t.color.a * alpha;
-    auto quad = [&](float dx, float dy, SDL_Color c) {
-        const Quad q{{{x + dx, y + dy}, {x + dx + w, y + dy}, {x + dx + w, y + dy + h}, {x + dx, y + dy + h}}};
+    auto quad = [&](float dx, float dy, Color4 c) {
+        const Quad q{{xf({x + dx, y + dy}), xf({x + dx + w, y + dy}), xf({x + dx + w, y + dy + h}),
+                      xf({x + dx, y + dy + h})}};
         PushQuad(r, q, 0, 0, 1, 1, c);
     };
-    quad(0, shadowDy * scale, ToSdl(0, 0, 0, a * 0.35f));
-    quad(0, 0, ToSdl(shade, shade, shade, a));
-    Flush();
+    quad(0, shadowDy * scale, {0, 0, 0, a * kTextShadowAlpha});
+    quad(0, 0, {t.color.r * shade, t.color.g * shade, t.color.b * shade, a});
+    ++stats_.texts;
 }
 
 }  // namespace frontend

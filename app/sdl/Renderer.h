@@ -1,17 +1,22 @@
-// Draws a scene with an SDL renderer: the ground, then the play-area sprites through the
-// portrait camera, then the interface canvases on top. Sprites of one atlas page go out in
-// batches of vertex-coloured quads (SDL_RenderGeometry), rotations done on the vertices, which
-// keeps the software renderer quick too.
+// Draws a scene with an SDL renderer: the ground, then the play-area sprites and texts through
+// the portrait camera, then the interface canvases on top. It only reads the scene.
+//
+// Sprites of one atlas page go out in batches of vertex-coloured quads (SDL_RenderGeometry),
+// with rotation, scale and alpha done on the vertices: one call per run of quads instead of a
+// colour-modulated copy per sprite, which keeps the software renderer quick too.
 #pragma once
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/sdl/Letterbox.h"
 #include "app/sdl/SpriteAtlas.h"
 #include "app/sdl/TextCache.h"
+#include "engine/Camera.h"
 #include "engine/Scene.h"
+#include "engine/Widgets.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -22,19 +27,25 @@ namespace frontend {
 class Renderer {
 public:
     struct FrameStats {
-        int sprites = 0;   // world sprites drawn
-        int widgets = 0;   // images and texts drawn
-        int batches = 0;   // geometry calls
-        double drawMs = 0; // time spent in Draw
+        int sprites = 0;    // world sprites drawn
+        int widgets = 0;    // images and texts drawn
+        int texts = 0;      // lines of text drawn (world and interface)
+        int batches = 0;    // geometry calls
+        double drawMs = 0;  // time spent in Draw
     };
 
-    explicit Renderer(SDL_Renderer* renderer, const SpriteArt& art = SpriteArt::Shared());
+    // Paints the game's art (with its font) and uploads it.
+    explicit Renderer(SDL_Renderer* renderer);
+    Renderer(SDL_Renderer* renderer, const SpriteArt& art);
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
     // Where the canvas goes in the renderer's output (pixels); the window sets it on resize.
     void SetLetterbox(const Letterbox& box) { box_ = box; }
     const Letterbox& letterbox() const { return box_; }
+    // The play-area camera (the scene's own); the default one until set.
+    void SetCamera(const engine::Camera& camera) { camera_ = camera; }
+    const engine::Camera& camera() const { return camera_; }
 
     // The whole frame: bars, ground, world, interface. The caller presents or reads it back.
     void Draw(const engine::Scene& scene);
@@ -52,22 +63,40 @@ public:
     const FrameStats& stats() const { return stats_; }
 
 private:
+    // Canvas to canvas: x' = a x + b y + tx, y' = c x + d y + ty.
+    struct Affine {
+        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+        bool identity = true;
+        engine::Vec2 operator()(engine::Vec2 p) const {
+            return identity ? p : engine::Vec2{a * p.x + b * p.y + tx, c * p.x + d * p.y + ty};
+        }
+        Affine Then(const Affine& outer) const;  // this first, then outer
+        static Affine ScaleAbout(engine::Vec2 c, float s);
+        static Affine RotateAbout(engine::Vec2 c, float degreesCounterclockwise);
+    };
     struct Quad {
         engine::Vec2 p[4];  // canvas: top-left, top-right, bottom-right, bottom-left
     };
-    void PushQuad(const SpriteAtlas::Region& r, const Quad& q, float u0, float v0, float u1, float v1, SDL_Color c);
-    void PushRect(const SpriteAtlas::Region& r, const engine::Rect& rect, SDL_Color c, float fill);
-    void PushNineSlice(const SpriteAtlas::Region& r, const engine::Rect& rect, SDL_Color c);
-    void DrawText(const engine::Text& t, engine::Rect rect, float alpha, float shade);
+    struct Color4 {
+        float r, g, b, a;
+    };
+
+    void PushQuad(const SpriteAtlas::Region& r, const Quad& q, float u0, float v0, float u1, float v1, Color4 c);
+    void PushRect(const SpriteAtlas::Region& r, engine::Rect rect, Color4 c, float fill, const Affine& xf);
+    void PushNineSlice(const SpriteAtlas::Region& r, const engine::Rect& rect, Color4 c, const Affine& xf);
+    // A line of text: fitted into rect (interface) or placed at rect's corner by its alignment
+    // (world texts, whose rect is empty).
+    void DrawText(const engine::Text& t, engine::Rect rect, float alpha, float shade, float sizeScale, bool fit,
+                  const Affine& xf);
     engine::Vec2 Out(engine::Vec2 canvas) const {
         return {box_.offsetX + canvas.x * box_.scale, box_.offsetY + canvas.y * box_.scale};
     }
-    engine::Rect Pressed(engine::Rect r) const;
 
     SDL_Renderer* renderer_;
     SpriteAtlas atlas_;
     TextCache text_;
     Letterbox box_;
+    engine::Camera camera_;
     FrameStats stats_;
 
     SDL_Texture* batchTexture_ = nullptr;
@@ -76,17 +105,22 @@ private:
 
     struct WorldItem {
         int order;
-        const engine::SpriteRenderer* sprite;
+        int kind;  // 0 sprite, 1 text: a text draws after the sprites of its order
+        const engine::Component* item;
         const engine::GameObject* object;
     };
     std::vector<WorldItem> world_;
-    std::vector<char> activeAtDepth_;
-    // Pressed buttons met so far in the widget walk: they and their children draw smaller.
-    struct Press {
-        int depth;
-        engine::Vec2 center;
+    struct WorldLevel {
+        bool active;
+        bool interface;  // under a canvas: drawn with the widgets, not here
+        int order;       // sorting order of the nearest sprite at or above
     };
-    std::vector<Press> presses_;
+    std::vector<WorldLevel> worldLevels_;
+    struct WidgetLevel {
+        Affine xf;
+        float shade;
+    };
+    std::vector<WidgetLevel> widgetLevels_;
 };
 
 // Colour helpers shared with the screenshot and the tests.

@@ -50,10 +50,11 @@ Offscreen* Context() {
 
 }  // namespace
 
-bool SaveScreenshot(const engine::Scene& scene, const std::string& pngPath) {
+bool SaveScreenshot(const engine::Scene& scene, const engine::Camera& camera, const std::string& pngPath) {
     Offscreen* ctx = Context();
     if (!ctx) return false;
     ctx->renderer->SetLetterbox(Letterbox{});
+    ctx->renderer->SetCamera(camera);
     ctx->renderer->Draw(scene);
     SDL_RenderFlush(ctx->sdl);
     if (IMG_SavePNG(ctx->surface, pngPath.c_str()) != 0) {

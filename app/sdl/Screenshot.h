@@ -3,11 +3,12 @@
 #pragma once
 #include <string>
 
+#include "engine/Camera.h"
 #include "engine/Scene.h"
 
 namespace frontend {
 
 // False (and a line in the log) when the picture cannot be drawn or written.
-bool SaveScreenshot(const engine::Scene& scene, const std::string& pngPath);
+bool SaveScreenshot(const engine::Scene& scene, const engine::Camera& camera, const std::string& pngPath);
 
 }  // namespace frontend

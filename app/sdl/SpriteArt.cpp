@@ -1,45 +1,111 @@
 #include "app/sdl/SpriteArt.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include "app/sdl/TextCache.h"
 
 namespace frontend {
 namespace {
+
 constexpr int kPad = 2;  // each sprite's edge pixels are repeated this far around it
 constexpr int kMachineSize = 160;
 constexpr int kTruckW = 192, kTruckH = 128;
+// Silhouettes: the picture multiplied down to a dark slate, a little see-through.
+const Rgba kSilhouette{0.13f, 0.15f, 0.2f, 0.88f};
+
+// Calls fn(i) for i in 0..n-1, spread over the cores; the calling thread works too. order
+// gives the sequence to hand them out in (longest first keeps the cores busy to the end).
+void ParallelFor(size_t n, const std::vector<size_t>& order, const std::function<void(size_t)>& fn) {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t k = next++; k < n; k = next++) fn(order.empty() ? k : order[k]);
+    };
+    const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < cores && i < n; ++i) helpers.emplace_back(work);
+    work();
+    for (auto& t : helpers) t.join();
+}
+
 }  // namespace
 
 SpriteArt::SpriteArt(const TextPainter& text) {
-    for (auto& a : PaintInterfaceArt(text)) Add(a.name, a.bitmap, a.border);
+    // The font is used from this thread only: the text pieces and the level numbers first,
+    // then every other picture in parallel.
+    std::vector<NamedArt> textArt = PaintInterfaceArt(text);
+    std::vector<Bitmap> numbers;
     for (int level = 1; level <= kMachineLevels; ++level) {
-        const std::string n = std::to_string(level);
-        Bitmap m(kMachineSize, kMachineSize);
-        PaintMachine(m, level);
-        Add("machine_" + n, m);
-        m.Silhouette(Rgba{0.16f, 0.18f, 0.22f, 0.85f});
-        Add("machine_off_" + n, m);
+        Bitmap n(1, 1);
+        if (!text || !text(std::to_string(level), level < 10 ? 34 : 30, n)) n = Bitmap(1, 1);
+        numbers.push_back(std::move(n));
+    }
+
+    std::vector<ArtJob> jobs = InterfaceArtJobs();
+    for (int level = 1; level <= kMachineLevels; ++level) {
+        const Bitmap* n = &numbers[static_cast<size_t>(level - 1)];
+        if (n->width() <= 1) n = nullptr;
+        jobs.push_back({"machine_" + std::to_string(level), kMachineSize, kMachineSize, 0, true, [level, n](Bitmap& b) {
+                            PaintMachine(b, level);
+                            PaintMachinePlate(b, level, n);
+                        }});
     }
     for (int level = 1; level <= kMachineLevels; ++level) {
         const std::string n = std::to_string(level);
-        Bitmap t(kTruckW, kTruckH);
-        PaintTruck(t, level, false);
-        Add("truck_" + n, t);
-        t.Silhouette(Rgba{0.16f, 0.18f, 0.22f, 0.85f});
-        Add("truck_off_" + n, t);
-        Bitmap l(kTruckW, kTruckH);
-        PaintTruck(l, level, true);
-        Add("truck_loaded_" + n, l);
+        jobs.push_back({"truck_" + n, kTruckW, kTruckH, 0, true, [level](Bitmap& b) { PaintTruck(b, level, false); }});
+        jobs.push_back({"truck_" + n + "_full", kTruckW, kTruckH, 0, true, [level](Bitmap& b) { PaintTruck(b, level, true); }});
     }
-    PaintBackdrop(backdrop_);
+    jobs.push_back({"", backdrop_.width(), backdrop_.height(), 0, false, [](Bitmap& b) { PaintBackdrop(b); }});
+
+    // Each picture leaves its worker as 8-bit pixels: the float painting buffers never pile up.
+    struct Painted {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+    };
+    std::vector<Painted> painted(jobs.size() + textArt.size());
+    std::vector<size_t> biggestFirst(jobs.size());
+    for (size_t i = 0; i < jobs.size(); ++i) biggestFirst[i] = i;
+    std::stable_sort(biggestFirst.begin(), biggestFirst.end(),
+                     [&](size_t x, size_t y) { return jobs[x].w * jobs[x].h > jobs[y].w * jobs[y].h; });
+    auto keep = [](const Bitmap& b, Painted& out) {
+        out.w = b.width(), out.h = b.height();
+        out.rgba.resize(static_cast<size_t>(out.w) * out.h * 4);
+        b.ToRgba8(out.rgba.data(), out.w * 4);
+    };
+    ParallelFor(jobs.size(), biggestFirst, [&](size_t i) {
+        // One painting buffer per thread, reused from picture to picture.
+        thread_local Bitmap b(1, 1);
+        b.Reset(std::max(1, jobs[i].w), std::max(1, jobs[i].h));
+        jobs[i].paint(b);
+        if (jobs[i].name.empty()) backdrop_ = b;
+        else keep(b, painted[i]);
+    });
+    for (size_t i = 0; i < textArt.size(); ++i) keep(textArt[i].bitmap, painted[jobs.size() + i]);
+
+    // Packed in a fixed order, so the pages always come out the same.
+    for (size_t i = 0; i < painted.size(); ++i) {
+        const bool isJob = i < jobs.size();
+        if (isJob && jobs[i].name.empty()) continue;
+        const std::string& name = isJob ? jobs[i].name : textArt[i - jobs.size()].name;
+        const int border = isJob ? jobs[i].border : textArt[i - jobs.size()].border;
+        const bool keepAspect = isJob ? jobs[i].keepAspect : textArt[i - jobs.size()].keepAspect;
+        Add(name, painted[i].w, painted[i].h, painted[i].rgba.data(), border, keepAspect);
+        painted[i].rgba = {};
+    }
+
+    aliases_["dim"] = {"white", {1, 1, 1, 1}};
+    for (int level = 1; level <= kMachineLevels; ++level) {
+        const std::string n = std::to_string(level);
+        aliases_["machine_off_" + n] = {"machine_" + n, kSilhouette};
+        aliases_["truck_off_" + n] = {"truck_" + n, kSilhouette};
+    }
 }
 
-const SpriteArt& SpriteArt::Shared() {
-    static const SpriteArt art(
-        [](const std::string& s, int size, Bitmap& out) { return PaintTextWithFont(s, size, out); });
-    return art;
+SpriteArt SpriteArt::WithGameFont() {
+    return SpriteArt([](const std::string& s, int size, Bitmap& out) { return PaintTextWithFont(s, size, out); });
 }
 
 const ArtSprite* SpriteArt::Find(const std::string& name) const {
@@ -47,8 +113,8 @@ const ArtSprite* SpriteArt::Find(const std::string& name) const {
     return it == sprites_.end() ? nullptr : &it->second;
 }
 
-void SpriteArt::Add(const std::string& name, const Bitmap& bmp, int border) {
-    const int w = bmp.width() + 2 * kPad, h = bmp.height() + 2 * kPad;
+void SpriteArt::Add(const std::string& name, int bw, int bh, const uint8_t* rgba, int border, bool keepAspect) {
+    const int w = bw + 2 * kPad, h = bh + 2 * kPad;
     if (w > kPageSize || h > kPageSize) throw std::runtime_error("sprite too big for the atlas: " + name);
     if (pages_.empty() || shelfX_ + w > kPageSize) {
         shelfX_ = 0;
@@ -60,18 +126,21 @@ void SpriteArt::Add(const std::string& name, const Bitmap& bmp, int border) {
         shelfX_ = shelfY_ = shelfH_ = 0;
     }
     ArtPage& page = pages_.back();
-    const int pitch = page.w * 4;
-    uint8_t* dst = page.rgba.data() + static_cast<size_t>(shelfY_) * pitch + shelfX_ * 4;
-    std::vector<uint8_t> px(static_cast<size_t>(bmp.width()) * bmp.height() * 4);
-    bmp.ToRgba8(px.data(), bmp.width() * 4);
+    const size_t pitch = static_cast<size_t>(page.w) * 4;
+    uint8_t* dst = page.rgba.data() + static_cast<size_t>(shelfY_) * pitch + static_cast<size_t>(shelfX_) * 4;
+    const size_t rowBytes = static_cast<size_t>(bw) * 4;
+    // The picture, then its edge pixels repeated into the padding (no seams when filtered).
     for (int y = 0; y < h; ++y) {
-        const int sy = std::clamp(y - kPad, 0, bmp.height() - 1);
-        for (int x = 0; x < w; ++x) {
-            const int sx = std::clamp(x - kPad, 0, bmp.width() - 1);
-            std::memcpy(dst + static_cast<size_t>(y) * pitch + x * 4, px.data() + (static_cast<size_t>(sy) * bmp.width() + sx) * 4, 4);
+        const int sy = std::clamp(y - kPad, 0, bh - 1);
+        uint8_t* row = dst + static_cast<size_t>(y) * pitch;
+        const uint8_t* src = rgba + static_cast<size_t>(sy) * rowBytes;
+        std::memcpy(row + kPad * 4, src, rowBytes);
+        for (int x = 0; x < kPad; ++x) {
+            std::memcpy(row + x * 4, src, 4);
+            std::memcpy(row + (kPad + bw + x) * 4, src + rowBytes - 4, 4);
         }
     }
-    sprites_[name] = {static_cast<int>(pages_.size()) - 1, shelfX_ + kPad, shelfY_ + kPad, bmp.width(), bmp.height(), border};
+    sprites_[name] = {static_cast<int>(pages_.size()) - 1, shelfX_ + kPad, shelfY_ + kPad, bw, bh, border, keepAspect};
     shelfX_ += w;
     shelfH_ = std::max(shelfH_, h);
 }

@@ -1,5 +1,38 @@
 // Every picture of the game, painted in code at start-up and packed into a few atlas pages.
 // This part needs no display: the pages are plain RGBA pixels, uploaded by SpriteAtlas.
+//
+// Sprite names (what a SpriteRenderer's or an Image's `sprite` may say):
+//   ""  "white"  "dim"          plain rect in the widget's colour
+//   "unknown"                   neutral rounded box; any name not listed here draws as this
+//   "machine_<n>"               machine of level n = 1..51: it grows with the level, its colour
+//                               family changes every five levels (a tier), each level of a tier
+//                               adds a detail, and a plate on its body shows n
+//   "machine_off_<n>"           the same machine as a dark silhouette (not reached yet)
+//   "truck_<n>"                 the empty truck of machine n, facing right
+//   "truck_<n>_full"            the same truck carrying its load of ore
+//   "truck_off_<n>"             the truck as a dark silhouette
+//   "present_normal"            red gift box with a yellow ribbon
+//   "present_golden"            shining golden gift box
+//   "present_ad"                purple gift box with a play sign (opened by watching a video)
+//   "extra_gift"                a balloon carrying a small gift (the wandering extra gift)
+//   "parking_slot"              a painted parking bay    "slot_highlight"  its glowing frame
+//   "road"                      asphalt running left to right with kerbs and a dashed line
+//   "road_corner"               a quarter turn of the same road (from left to down)
+//   "background"                the packed-earth ground of the play area
+//   "trash"                     the bin machines are dragged onto
+//   "hud_pill" "bar_frame" "bar_fill" "dialog" "panel_locked" "panel_unlocked"   nine-sliced
+//   "button_buy" "button_gold" "button_gem" "button_ad" "button_locked"
+//   "button_green" "button_blue" "button_red"            raised buttons, nine-sliced
+//   "button_close"              round red button with a cross
+//   "tab_on" "tab_off"          tab buttons, nine-sliced
+//   "toggle_on" "toggle_off"    switches
+//   "level_badge"               round badge behind the player level
+//   "icon_gold" "icon_gem" "icon_speed" "icon_discount" "icon_earnings" "icon_present"
+//   "icon_shop" "icon_settings" "icon_trophy" "icon_wheel" "icon_clock" "icon_quest"
+//   "icon_video" "icon_star" "icon_lock" "icon_check"
+//   "spin_wheel"                the eight-sector wheel    "spin_pointer"  its pointer
+//   "discount_10" "discount_25" "discount_45" "discount_70"   price-cut badges
+//   "glow"  "particle_star"  "particle_coin"              soft effects
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -16,6 +49,15 @@ struct ArtSprite {
     int x = 0, y = 0, w = 0, h = 0;  // pixels on the page
     // Nine-slice inset in pixels: the corners keep their size when the sprite is stretched.
     int border = 0;
+    // Pictures (machines, trucks, icons) keep their proportions inside the rect they are given;
+    // panels, bars and plain rects stretch.
+    bool keepAspect = false;
+};
+
+// A name drawn as another sprite multiplied by a colour (the silhouettes).
+struct ArtAlias {
+    std::string of;
+    Rgba tint;
 };
 
 struct ArtPage {
@@ -31,42 +73,58 @@ public:
     static constexpr int kMachineLevels = 51;
     static constexpr int kPageSize = 2048;
 
+    // Paints everything, spread over the machine's cores; text goes through the painter (the
+    // level plates and badges go without text when it is empty).
     explicit SpriteArt(const TextPainter& text = {});
-    // Made once per process with the game's font; the screenshot path and the window share it.
-    static const SpriteArt& Shared();
+    // With the game's font (DejaVu Sans Bold).
+    static SpriteArt WithGameFont();
 
     const ArtSprite* Find(const std::string& name) const;
-    const ArtSprite& white() const { return sprites_.at("white"); }
     const std::vector<ArtPage>& pages() const { return pages_; }
     const std::unordered_map<std::string, ArtSprite>& sprites() const { return sprites_; }
-    // The play-area ground, sized for a canvas of 1080 x 1920 drawn at a quarter.
+    const std::unordered_map<std::string, ArtAlias>& aliases() const { return aliases_; }
+    // The play-area ground, a quarter of the canvas size, stretched over it.
     const Bitmap& backdrop() const { return backdrop_; }
 
     // Pixels of one sprite, row by row (tests and tools).
     std::vector<uint8_t> Pixels(const ArtSprite& s) const;
 
 private:
-    void Add(const std::string& name, const Bitmap& bmp, int border = 0);
+    void Add(const std::string& name, int w, int h, const uint8_t* rgba, int border, bool keepAspect);
 
     std::vector<ArtPage> pages_;
     std::unordered_map<std::string, ArtSprite> sprites_;
+    std::unordered_map<std::string, ArtAlias> aliases_;
     Bitmap backdrop_{270, 480};
     // Shelf packer state for the last page.
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
 };
 
-// Pictures by kind (SpriteArt.cpp, ArtMachines.cpp, ArtInterface.cpp).
+// Pictures by kind (ArtMachines.cpp, ArtInterface.cpp).
 void PaintMachine(Bitmap& b, int level);
 void PaintTruck(Bitmap& b, int level, bool loaded);
 void PaintBackdrop(Bitmap& b);
+// The number plate on a machine's body, with the level drawn by the painter.
+void PaintMachinePlate(Bitmap& b, int level, const Bitmap* number);
 Rgba TierColor(int tier);
 
 struct NamedArt {
     std::string name;
     Bitmap bitmap;
     int border = 0;
+    bool keepAspect = false;
 };
-// Panels, buttons, bars, icons, presents, the parking slot and the road.
+// Panels, buttons, bars, icons, presents, the parking slot and the road. Pieces that carry text
+// use the painter (so this runs on the thread that owns the font).
 std::vector<NamedArt> PaintInterfaceArt(const TextPainter& text);
+// The pieces without text, safe to paint on any thread: one job per picture.
+struct ArtJob {
+    std::string name;
+    int w = 0, h = 0;
+    int border = 0;
+    bool keepAspect = false;
+    std::function<void(Bitmap&)> paint;
+};
+std::vector<ArtJob> InterfaceArtJobs();
 
 }  // namespace frontend

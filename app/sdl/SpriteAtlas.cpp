@@ -28,19 +28,31 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art) {
         r.u1 = static_cast<float>(s.x + s.w) / p.w, r.v1 = static_cast<float>(s.y + s.h) / p.h;
         r.borderU = static_cast<float>(s.border) / p.w, r.borderV = static_cast<float>(s.border) / p.h;
         r.w = s.w, r.h = s.h, r.border = s.border;
+        r.keepAspect = s.keepAspect;
         regions_[name] = r;
     }
-    white_ = regions_.at("white");
     // Sample the middle of the white square only, so its edges never soften.
-    const float du = (white_.u1 - white_.u0) * 0.25f, dv = (white_.v1 - white_.v0) * 0.25f;
-    white_.u0 += du, white_.u1 -= du, white_.v0 += dv, white_.v1 -= dv;
-    regions_["white"] = regions_["dim"] = regions_[""] = white_;
+    Region& white = regions_.at("white");
+    const float du = (white.u1 - white.u0) * 0.25f, dv = (white.v1 - white.v0) * 0.25f;
+    white.u0 += du, white.u1 -= du, white.v0 += dv, white.v1 -= dv;
+    regions_[""] = white;
+    for (const auto& [name, alias] : art.aliases()) {
+        Region r = regions_.at(alias.of);
+        const float t[4] = {alias.tint.r, alias.tint.g, alias.tint.b, alias.tint.a};
+        for (int i = 0; i < 4; ++i) r.tint[i] *= t[i];
+        regions_[name] = r;
+    }
+    unknownBox_ = regions_.at("unknown");
 
     const Bitmap& b = art.backdrop();
     std::vector<uint8_t> px(static_cast<size_t>(b.width()) * b.height() * 4);
     b.ToRgba8(px.data(), b.width() * 4);
     backdrop_ = Upload(renderer, b.width(), b.height(), px.data(), b.width() * 4);
     SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+    Region ground;
+    ground.texture = backdrop_;
+    ground.w = b.width(), ground.h = b.height();
+    regions_["background"] = ground;
 }
 
 SpriteAtlas::~SpriteAtlas() {
@@ -51,9 +63,9 @@ SpriteAtlas::~SpriteAtlas() {
 const SpriteAtlas::Region& SpriteAtlas::Get(const std::string& name) {
     auto it = regions_.find(name);
     if (it != regions_.end()) return it->second;
-    engine::Log::Info("sprite atlas: no sprite named \"" + name + "\", drawing it plain white");
+    engine::Log::Info("sprite atlas: no sprite named \"" + name + "\", drawing a plain box");
     unknown_.push_back(name);
-    return regions_[name] = white_;
+    return regions_[name] = unknownBox_;
 }
 
 }  // namespace frontend

@@ -17,24 +17,28 @@ public:
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
         float borderU = 0, borderV = 0;  // nine-slice inset as texture coordinates
         int w = 0, h = 0, border = 0;    // pixels
+        bool keepAspect = false;
+        float tint[4] = {1, 1, 1, 1};    // multiplies the colour it is drawn with
     };
 
+    // Uploads the pages; the art itself is not needed afterwards.
     SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art);
     ~SpriteAtlas();
     SpriteAtlas(const SpriteAtlas&) = delete;
     SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
-    // Unknown names get the plain white sprite; each is logged once. An empty name is white
-    // without a word (an image with no sprite is a plain rect).
+    // Unknown names get the neutral box, each logged once. An empty name is the plain white
+    // rect (an image with no sprite is a rect of its colour).
     const Region& Get(const std::string& name);
     SDL_Texture* backdrop() const { return backdrop_; }
     const std::vector<std::string>& unknownNames() const { return unknown_; }
+    bool Has(const std::string& name) const { return regions_.count(name) != 0; }
 
 private:
     std::vector<SDL_Texture*> pages_;
     SDL_Texture* backdrop_ = nullptr;
     std::unordered_map<std::string, Region> regions_;
-    Region white_;
+    Region unknownBox_;
     std::vector<std::string> unknown_;
 };
 

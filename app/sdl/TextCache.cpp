@@ -14,8 +14,6 @@ namespace {
 constexpr int kMinFontSize = 6, kMaxFontSize = 400;
 constexpr uint64_t kKeepFrames = 300;
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-
 TTF_Font* OpenFont(const std::string& path, int size) {
     TTF_Font* f = TTF_OpenFont(path.c_str(), size);
     if (!f) engine::Log::Info("text: cannot open font " + path + ": " + TTF_GetError());
@@ -59,10 +57,12 @@ void EnsureTtf() {
 bool PaintTextWithFont(const std::string& text, int pixelSize, Bitmap& out) {
     EnsureTtf();
     static const std::string path = FindFontFile(true);
-    TTF_Font* font = OpenFont(path, pixelSize);
+    // Fonts stay open for the process: the art asks for a few sizes many times.
+    static std::unordered_map<int, TTF_Font*> fonts;
+    TTF_Font*& font = fonts[pixelSize];
+    if (!font) font = OpenFont(path, pixelSize);
     if (!font) return false;
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    TTF_CloseFont(font);
     if (!s) return false;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
@@ -98,17 +98,20 @@ TTF_Font* TextCache::Font(int size) {
     return f;
 }
 
-const TextCache::Line* TextCache::Get(const std::string& text, int fontSize, const engine::Color& color) {
+const TextCache::Line* TextCache::Get(const std::string& text, int pixelSize, int wrapWidth, int column) {
     if (text.empty()) return nullptr;
-    const int size = std::clamp(fontSize, kMinFontSize, kMaxFontSize);
-    const uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b);
-    std::string key = text;
-    key += '\x1f';
-    key += std::to_string(size);
-    key += '\x1f';
-    key += static_cast<char>(r), key += static_cast<char>(g), key += static_cast<char>(b);
+    const int size = std::clamp(pixelSize, kMinFontSize, kMaxFontSize);
+    const bool multi = wrapWidth > 0 || text.find('\n') != std::string::npos;
+    key_.assign(text);
+    key_ += '\x1f';
+    key_ += std::to_string(size);
+    if (multi) {
+        key_ += '\x1f';
+        key_ += std::to_string(wrapWidth);
+        key_ += static_cast<char>('0' + column);
+    }
 
-    auto it = lines_.find(key);
+    auto it = lines_.find(key_);
     if (it != lines_.end()) {
         ++stats_.hits;
         it->second.lastUsed = frame_;
@@ -118,14 +121,27 @@ const TextCache::Line* TextCache::Get(const std::string& text, int fontSize, con
     e.lastUsed = frame_;
     ++stats_.renders;
     if (TTF_Font* font = Font(size)) {
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{r, g, b, 255})) {
+        const SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* s = nullptr;
+        if (multi) {
+            TTF_SetFontWrappedAlign(font, column == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                          : column == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                        : TTF_WRAPPED_ALIGN_CENTER);
+            s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth)));
+        } else {
+            s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        }
+        if (s) {
             e.line.texture = SDL_CreateTextureFromSurface(renderer_, s);
             e.line.w = s->w, e.line.h = s->h;
             SDL_FreeSurface(s);
-            if (e.line.texture) SDL_SetTextureBlendMode(e.line.texture, SDL_BLENDMODE_BLEND);
+            if (e.line.texture) {
+                SDL_SetTextureBlendMode(e.line.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(e.line.texture, SDL_ScaleModeLinear);
+            }
         }
     }
-    auto& slot = lines_[key] = e;
+    auto& slot = lines_[key_] = e;
     stats_.entries = lines_.size();
     return slot.line.texture ? &slot.line : nullptr;
 }

@@ -1,5 +1,6 @@
 // Lines of text drawn with the game's font (DejaVu Sans Bold), kept as textures and made again
-// only when the text, its size or its colour changes.
+// only when the text or its size changes. Lines are made white; the renderer tints them with
+// the text's colour on the vertices, so a colour change costs nothing.
 #pragma once
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -38,8 +39,10 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // The texture for a line; nullptr for empty text or when the font cannot draw it.
-    const Line* Get(const std::string& text, int fontSize, const engine::Color& color);
+    // The texture for a line at a pixel size; wrapWidth > 0 breaks it into lines that fit,
+    // aligned by column (0 left, 1 centre, 2 right). Newlines always break. nullptr for empty
+    // text or when the font cannot draw it.
+    const Line* Get(const std::string& text, int pixelSize, int wrapWidth = 0, int column = 1);
     // Once a frame: lines not used for a few seconds are let go.
     void EndFrame();
     const Stats& stats() const { return stats_; }
@@ -57,6 +60,7 @@ private:
     std::unordered_map<std::string, Entry> lines_;
     uint64_t frame_ = 0;
     Stats stats_;
+    std::string key_;  // reused, so a lookup that hits allocates nothing
 };
 
 }  // namespace frontend

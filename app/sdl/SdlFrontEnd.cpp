@@ -1,0 +1,215 @@
+#include "app/sdl/SdlFrontEnd.h"
+
+#include <csignal>
+#include <stdexcept>
+
+#include "engine/Log.h"
+
+namespace frontend {
+namespace {
+
+volatile std::sig_atomic_t g_signalled = 0;
+void OnSignal(int) { g_signalled = 1; }
+
+double Seconds(Uint64 ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+}  // namespace
+
+SdlFrontEnd::SdlFrontEnd(const WindowOptions& o, const SpriteArt& art) {
+    // Our own handlers below turn SIGINT and SIGTERM into a tidy quit.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Touch gives finger events; the mouse events SDL makes up from them are ignored anyway.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    const Uint32 vs = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (!o.software) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vs);
+    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl_) {
+        SDL_DestroyWindow(window_);
+        throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(sdl_, &info);
+    rendererName_ = info.name ? info.name : "?";
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    engine::Log::Info("window: " + rendererName_ + " renderer" + (vsync_ ? " with vsync" : ", 60 Hz cap"));
+    try {
+        renderer_ = std::make_unique<Renderer>(sdl_, art);
+    } catch (...) {
+        SDL_DestroyRenderer(sdl_);
+        SDL_DestroyWindow(window_);
+        throw;
+    }
+    UpdateLetterbox();
+
+    g_signalled = 0;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+}
+
+SdlFrontEnd::~SdlFrontEnd() {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+void SdlFrontEnd::UpdateLetterbox() {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+    windowBox_ = FitCanvas(static_cast<float>(ww), static_cast<float>(wh));
+    renderer_->SetLetterbox(FitCanvas(static_cast<float>(ow), static_cast<float>(oh)));
+}
+
+void SdlFrontEnd::SetPaused(bool p) {
+    if (p == paused_) return;
+    paused_ = p;
+    if (p) {
+        if (pause) pause();
+    } else {
+        accumulator_ = 0;
+        last_ = SDL_GetPerformanceCounter();
+        if (resume) resume();
+    }
+}
+
+int SdlFrontEnd::FingerSlot(SDL_FingerID finger, bool claim) {
+    for (int i = 0; i < 10; ++i)
+        if (fingerUsed_[i] && fingers_[i] == finger) return i;
+    if (!claim) return -1;
+    for (int i = 0; i < 10; ++i)
+        if (!fingerUsed_[i]) {
+            fingerUsed_[i] = true;
+            fingers_[i] = finger;
+            return i;
+        }
+    return -1;
+}
+
+void SdlFrontEnd::Pointer(engine::PointerEvent::Type type, int id, float wx, float wy) {
+    engine::Vec2 c = WindowToCanvas(windowBox_, {wx, wy});
+    if (type == engine::PointerEvent::Down && !InsideCanvas(c)) return;  // a press in the bars
+    c = ClampToCanvas(c);
+    if (pointer) pointer(engine::PointerEvent{type, id, c});
+}
+
+void SdlFrontEnd::HandleEvent(const SDL_Event& e) {
+    using PE = engine::PointerEvent;
+    switch (e.type) {
+        case SDL_QUIT: quitting_ = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateLetterbox(); break;
+                case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; SetPaused(true); break;
+                case SDL_WINDOWEVENT_RESTORED: minimised_ = false; SetPaused(false); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: if (!minimised_) SetPaused(false); break;
+                case SDL_WINDOWEVENT_CLOSE: quitting_ = true; break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat || !key) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) key(engine::Key::Escape);
+            else if (e.key.keysym.sym == SDLK_UP) key(engine::Key::Up);
+            else if (e.key.keysym.sym == SDLK_DOWN) key(engine::Key::Down);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            mouseDown_ = true;
+            Pointer(PE::Down, 0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            Pointer(PE::Drag, 0, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+            mouseDown_ = false;
+            Pointer(PE::Up, 0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const bool down = e.type == SDL_FINGERDOWN;
+            const int slot = FingerSlot(e.tfinger.fingerId, down);
+            if (slot < 0) break;
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            const float wx = e.tfinger.x * static_cast<float>(ww), wy = e.tfinger.y * static_cast<float>(wh);
+            const PE::Type type = down ? PE::Down : e.type == SDL_FINGERUP ? PE::Up : PE::Drag;
+            Pointer(type, 1 + slot, wx, wy);
+            if (e.type == SDL_FINGERUP) fingerUsed_[slot] = false;
+            break;
+        }
+        default: break;
+    }
+}
+
+bool SdlFrontEnd::RunOnce() {
+    if (last_ == 0) last_ = statsStart_ = SDL_GetPerformanceCounter();
+
+    SDL_Event e;
+    // Nothing moves while paused: sleep until something happens (a quarter second at most, so
+    // that a signal is seen).
+    if (paused_ && SDL_WaitEventTimeout(&e, 250)) HandleEvent(e);
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    if (g_signalled) quitting_ = true;
+    if (quitting_) {
+        if (quit && !quitCalled_) {
+            quitCalled_ = true;
+            quit();
+        }
+        return false;
+    }
+
+    if (!paused_) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        accumulator_ += Seconds(now - last_);
+        last_ = now;
+        int steps = 0;
+        while (accumulator_ >= kStep && steps < kMaxStepsPerFrame) {
+            if (step) step();
+            accumulator_ -= kStep;
+            ++steps;
+        }
+        if (steps == kMaxStepsPerFrame) accumulator_ = 0;  // far behind: drop the rest
+    }
+    if (minimised_) return true;
+
+    const Uint64 f0 = SDL_GetPerformanceCounter();
+    if (draw) draw(*renderer_);
+    renderer_->Flush();
+    SDL_RenderPresent(sdl_);
+    ++framesDrawn_;
+    const Uint64 f1 = SDL_GetPerformanceCounter();
+    frameMsSum_ += Seconds(f1 - f0) * 1000.0;
+    ++frameCount_;
+    if (Seconds(f1 - statsStart_) >= 1.0) {
+        avgFrameMs_ = frameMsSum_ / frameCount_;
+        frameMsSum_ = 0, frameCount_ = 0, statsStart_ = f1;
+    }
+
+    if (!vsync_ && !paused_) {
+        // A 60 Hz cap that still wakes at once for input.
+        const double left = kStep - accumulator_ - Seconds(SDL_GetPerformanceCounter() - last_);
+        if (left > 0.001 && SDL_WaitEventTimeout(&e, static_cast<int>(left * 1000))) HandleEvent(e);
+    }
+    return true;
+}
+
+void SdlFrontEnd::Run() {
+    while (RunOnce()) {
+    }
+}
+
+}  // namespace frontend

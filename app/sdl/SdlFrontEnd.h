@@ -1,0 +1,92 @@
+// The game's window: a resizable portrait window that letterboxes the 1080 x 1920 canvas,
+// turns mouse, touch and keys into the engine's input, and runs the fixed 60 Hz loop.
+//
+//   frontend::SdlFrontEnd app(options, art);   // throws std::runtime_error without a display
+//   app.step    = [&] { game.Step(); };        // 1/60 s of game time
+//   app.draw    = [&](frontend::Renderer& r) { r.Draw(game.scene()); };
+//   app.pointer = [&](const engine::PointerEvent& e) { game.Pointer(e); };
+//   app.key     = [&](engine::Key k) { game.scene().input().PressKey(k); };
+//   app.pause   = [&] { game.Pause(); };       // minimised or focus lost
+//   app.resume  = [&] { game.Resume(); };
+//   app.quit    = [&] { game.Quit(); };        // close button, SIGINT, SIGTERM
+//   app.Run();
+#pragma once
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/sdl/Letterbox.h"
+#include "app/sdl/Renderer.h"
+#include "engine/Input.h"
+
+namespace frontend {
+
+struct WindowOptions {
+    int width = 540, height = 960;
+    std::string title = "rigmerge";
+    bool software = false;  // force the software renderer
+    bool vsync = true;
+};
+
+class SdlFrontEnd {
+public:
+    // The art is uploaded to the window's renderer and not needed afterwards.
+    SdlFrontEnd(const WindowOptions& options, const SpriteArt& art);
+    ~SdlFrontEnd();
+    SdlFrontEnd(const SdlFrontEnd&) = delete;
+    SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
+
+    std::function<void()> step, pause, resume, quit;
+    std::function<void(Renderer&)> draw;
+    std::function<void(const engine::PointerEvent&)> pointer;
+    std::function<void(engine::Key)> key;
+
+    // Runs until the window closes, a signal arrives or RequestQuit is called; quit is called
+    // once on the way out.
+    void Run();
+    // One pass of the loop (events, due steps, a frame); false once quitting. While paused it
+    // sleeps until an event comes and redraws without stepping.
+    bool RunOnce();
+    void RequestQuit() { quitting_ = true; }
+
+    Renderer& renderer() { return *renderer_; }
+    SDL_Window* window() const { return window_; }
+    const char* rendererName() const { return rendererName_.c_str(); }
+    // Frame time (draw + present) averaged over the last second, in milliseconds.
+    double averageFrameMs() const { return avgFrameMs_; }
+    long framesDrawn() const { return framesDrawn_; }
+
+    static constexpr double kStep = 1.0 / 60.0;
+    static constexpr int kMaxStepsPerFrame = 10;
+
+private:
+    void HandleEvent(const SDL_Event& e);
+    void Pointer(engine::PointerEvent::Type type, int id, float windowX, float windowY);
+    int FingerSlot(SDL_FingerID finger, bool claim);
+    void SetPaused(bool paused);
+    void UpdateLetterbox();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    std::string rendererName_;
+    Letterbox windowBox_;  // window coordinates (input)
+    bool vsync_ = false;
+    bool quitting_ = false;
+    bool quitCalled_ = false;
+    bool paused_ = false;
+    bool minimised_ = false;
+    bool mouseDown_ = false;
+    SDL_FingerID fingers_[10] = {};
+    bool fingerUsed_[10] = {};
+    Uint64 last_ = 0;
+    double accumulator_ = 0;
+    double frameMsSum_ = 0, avgFrameMs_ = 0;
+    int frameCount_ = 0;
+    long framesDrawn_ = 0;
+    Uint64 statsStart_ = 0;
+};
+
+}  // namespace frontend
