@@ -44,7 +44,11 @@ nlohmann::json DumpState(GameScene& game) {
     json trucks = json::array();
     if (gm.truckController)
         for (const auto& [id, t] : gm.truckController->trucks)
-            trucks.push_back({{"id", id}, {"level", t->machine_level + 1}, {"onRoad", !t->dis.IsNull()}});
+            trucks.push_back({{"id", id},
+                              {"level", t->machine_level + 1},
+                              {"onRoad", !t->dis.IsNull()},
+                              {"pathTime", t->pathTime},
+                              {"instantBoost", t->instantBoost}});
     out["trucks"] = trucks;
     out["log"] = engine::Log::Lines();
 
