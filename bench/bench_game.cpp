@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "app/GameScene.h"
 #include "economy/CalculationUtility.h"
 #include "economy/Game_Manager.h"
+#include "grid/GridController.h"
 #include "engine/Log.h"
 
 namespace {
@@ -53,6 +55,52 @@ void BM_StepWithGoldCounter(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StepWithGoldCounter)->Unit(benchmark::kMicrosecond);
+
+// A full grid: 15 cells, each with a machine of a different level and its truck on the road.
+struct FullGrid {
+    std::string dir = ScratchDir("full");
+    engine::ManualClock clock{engine::FromLocal({2026, 3, 1, 12, 0, 0, 0})};
+    std::unique_ptr<GameScene> game;
+    FullGrid() {
+        engine::Log::SetEcho(false);
+        game = std::make_unique<GameScene>(GameConfig{dir, RIGMERGE_SOURCE_DIR "/assets", 1}, clock);
+        game->Start();
+        game->game().playerLevel = 12;
+        game->grid().SetParkingSlots();
+        for (int n = 0; n < 15; ++n) game->grid().AddNewMachine("GridCell_" + std::to_string(n), n, false, true);
+        for (int i = 0; i < 60 * 10; ++i) Step();  // every truck has entered the road
+    }
+    ~FullGrid() {
+        game.reset();
+        std::filesystem::remove_all(dir);
+    }
+    void Step() {
+        game->Step();
+        clock.Advance(1.0 / 60.0);
+    }
+};
+
+// One 60 Hz step of the whole game with the grid full, all trucks driving and paying, the gold
+// counter and the effects running.
+void BM_StepFullGrid(benchmark::State& state) {
+    FullGrid g;
+    for (auto _ : state) g.Step();
+}
+BENCHMARK(BM_StepFullGrid)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// An hour of game time on a full grid, as the script runner's "wait 3600" plays it.
+void BM_FastForwardHourFullGrid(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto g = std::make_unique<FullGrid>();
+        state.ResumeTiming();
+        for (int i = 0; i < 60 * 3600; ++i) g->Step();
+        state.PauseTiming();
+        g.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FastForwardHourFullGrid)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 void BM_FormatNumber(benchmark::State& state) {
     const double values[] = {0.5, 999.99, 40000, 1234567, 2.5e18, 1.7976931348623157e308};
