@@ -2,6 +2,7 @@
 // (T's copy constructor is the deep copy used by Scene::Instantiate).
 #pragma once
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,12 @@ public:
     // Just before the object is removed at the end of the step it was destroyed in.
     virtual void OnDestroy() {}
 
+    // False for components known not to override Update: the scene skips them each step.
+    bool updates() const { return updates_; }
+
+protected:
+    bool updates_ = true;
+
 private:
     friend class GameObject;
     GameObject* owner_ = nullptr;
@@ -54,6 +61,8 @@ private:
 template <class T, class Base = Component>
 struct ComponentOf : Base {
     using Base::Base;
+    ComponentOf() { this->updates_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>; }
+    ComponentOf(const ComponentOf&) = default;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
     }

@@ -10,9 +10,13 @@ GameObject::GameObject(Scene* scene, uint64_t id, std::string objName)
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject()->active_) return false;
-    return true;
+    if (cachedEpoch_ == hierarchyEpoch_) return cachedActive_;
+    bool active = active_;
+    if (active)
+        if (const Transform* p = transform_.parent()) active = p->gameObject()->activeInHierarchy();
+    cachedActive_ = active;
+    cachedEpoch_ = hierarchyEpoch_;
+    return active;
 }
 
 GameObject* GameObject::parent() const {

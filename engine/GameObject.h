@@ -29,7 +29,13 @@ public:
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;  // active and so are all its ancestors
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active) {
+        if (active_ == active) return;
+        active_ = active;
+        HierarchyChanged();
+    }
+    // Any activation or reparenting anywhere: cached activeInHierarchy answers are stale.
+    static void HierarchyChanged() { ++hierarchyEpoch_; }
     // Set by Scene::Destroy; the object is removed at the end of the step.
     bool IsDestroyed() const { return destroyed_; }
 
@@ -92,6 +98,11 @@ private:
     Scene* scene_;
     uint64_t id_;
     bool active_ = true;
+    // activeInHierarchy is asked for every component every step; the answer is kept until the
+    // next activation change or reparenting anywhere.
+    static inline uint64_t hierarchyEpoch_ = 1;
+    mutable uint64_t cachedEpoch_ = 0;
+    mutable bool cachedActive_ = false;
     bool destroyed_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

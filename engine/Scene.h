@@ -71,7 +71,9 @@ public:
 private:
     friend class Transform;
     friend class GameObject;
-    void RegisterComponent(Component* c) { updateList_.push_back(c); }
+    void RegisterComponent(Component* c) {
+        if (c->updates()) updateList_.push_back(c);
+    }
     void MakeRoot(GameObject* obj);   // appended as last root
     void RemoveRoot(GameObject* obj);
     std::vector<GameObject*>& rootList() { return roots_; }

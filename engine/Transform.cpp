@@ -99,6 +99,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 }
 
 void Transform::DetachFromParent() {
+    GameObject::HierarchyChanged();
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::find(sib.begin(), sib.end(), this));
@@ -111,6 +112,7 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
     if (p == parent_) return;
     if (p && p->IsChildOf(*this)) return;  // would make a loop
+    GameObject::HierarchyChanged();
     Vec3 pos{}, scale{};
     float rot = 0;
     if (worldPositionStays) {
