@@ -212,13 +212,13 @@ void GameScene::LoadContent() {
         engine::GameObject* m = scene_.CreateObject("Machine_" + std::to_string(i + 1));
         m->SetActive(false);
         auto& body = m->AddComponent<engine::SpriteRenderer>();
-        body.width = body.height = 1.7f;
+        body.width = body.height = 1.35f;
         body.sortingOrder = 10;
         auto& dust = scene_.CreateObject("Dust", m)->AddComponent<engine::SpriteRenderer>();
         dust.sprite = "machine_dust";
         dust.enabled = false;
         auto& still = scene_.CreateObject("Still", m)->AddComponent<engine::SpriteRenderer>();
-        still.width = still.height = 1.7f;
+        still.width = still.height = 1.35f;
         still.sortingOrder = 10;
         still.gameObject()->SetActive(false);
         gridController_->machineTemplates.push_back(m);
@@ -231,7 +231,7 @@ void GameScene::LoadContent() {
         p->SetActive(false);
         auto& r = p->AddComponent<engine::SpriteRenderer>();
         r.sprite = sprite;
-        r.width = r.height = 1.5f;
+        r.width = r.height = 1.25f;
         r.sortingOrder = 12;
         return p;
     };

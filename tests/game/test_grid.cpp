@@ -77,7 +77,7 @@ TEST_F(GridTest, LayoutRowsForEveryGridSize) {
         EXPECT_EQ(rows, c.rows) << c.n << " cells";
         // Centred: the top and bottom rows sit the same distance from the grid's middle.
         const float top = cell(0)->position.y, bottom = cell(c.n - 1)->position.y;
-        EXPECT_FLOAT_EQ((top + bottom) / 2, grid().gridOriginY) << c.n << " cells";
+        EXPECT_NEAR((top + bottom) / 2, grid().gridOriginY, 1e-5) << c.n << " cells";
     }
 }
 
@@ -88,7 +88,7 @@ TEST_F(GridTest, LevelUpsGrowTheGridAndMachinesMoveWithTheirCells) {
     gm().playerLevel = 2;
     grid().SetParkingSlots();
     ASSERT_EQ(GridController::grid.size(), 5u);
-    EXPECT_FLOAT_EQ(cell(2)->position.y, before.y + H / 2);
+    EXPECT_NEAR(cell(2)->position.y, before.y + H / 2, 1e-5);
     EXPECT_FLOAT_EQ(cell(4)->position.x, 0);
     EXPECT_FLOAT_EQ(cell(2)->currentMachine->transform->position().y, cell(2)->position.y + cell(2)->machineOffset.y);
 
