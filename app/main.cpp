@@ -1,4 +1,4 @@
-// build/rigmerge: the game. Until the window lands it runs headless: a script, or a short status.
+// build/rigmerge: the game in its window, or headless: a script, or a short status.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +8,8 @@
 #include "app/GameScene.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
+#include "app/sdl/Play.h"
+#include "app/sdl/Screenshot.h"
 #include "economy/CalculationUtility.h"
 #include "economy/Game_Manager.h"
 #include "engine/Log.h"
@@ -68,6 +70,18 @@ int main(int argc, char** argv) {
         engine::Log::SetEcho(false);
     }
 
+    if (!o.headless && !o.script) {
+        try {
+            return frontend::PlayInWindow({o.dataDir, o.assetsDir, o.seed});
+        } catch (const ContentError& e) {
+            std::fprintf(stderr, "rigmerge: %s\n", e.what());
+            return 1;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "rigmerge: %s\n", e.what());
+            return 1;
+        }
+    }
+
     engine::ManualClock clock;
     if (o.now) clock.Set(engine::FromLocal(*engine::ParseDateTime(*o.now)));
     else clock.Set(engine::SystemClock().Now());
@@ -76,6 +90,9 @@ int main(int argc, char** argv) {
         GameScene game({o.dataDir, o.assetsDir, o.seed}, clock);
         game.Start();
         ScriptRunner runner(game, clock);
+        runner.screenshot = [&game](const std::string& file) {
+            return frontend::SaveScreenshot(game.scene(), game.camera(), file);
+        };
         if (o.script) {
             runner.Run(commands);
             return 0;

@@ -462,6 +462,35 @@ Bitmap RoadCorner() {
     return b;
 }
 
+
+Bitmap Orb(int s, Rgba c) {
+    Bitmap b(s, s);
+    const float m = s * 0.5f;
+    b.Circle(m, m, s * 0.3f, WithAlpha(c, 0.55f), s * 0.35f);
+    b.Circle(m, m, s * 0.24f, Paint::Vertical(Shade(c, 1.6f), c, m - s * 0.24f, m + s * 0.24f));
+    b.Circle(m - s * 0.07f, m - s * 0.08f, s * 0.07f, WithAlpha(kWhite, 0.85f));
+    return b;
+}
+
+Bitmap Lightning(int w, int h) {
+    Bitmap b(w, h);
+    const float W = static_cast<float>(w), H = static_cast<float>(h);
+    const std::vector<Pt> top = {{W * 0.62f, 0}, {W * 0.22f, H * 0.56f}, {W * 0.5f, H * 0.56f}};
+    const std::vector<Pt> mid = {{W * 0.5f, H * 0.5f}, {W * 0.8f, H * 0.44f}, {W * 0.34f, H}};
+    const std::vector<Pt> join = {{W * 0.62f, 0}, {W * 0.5f, H * 0.56f}, {W * 0.8f, H * 0.44f}};
+    for (const auto* part : {&top, &mid, &join}) b.Polygon(*part, WithAlpha(Hex(0xFFF3A0), 0.6f), 14);
+    for (const auto* part : {&top, &mid, &join}) b.Polygon(*part, Paint::Vertical(kWhite, Hex(0xFFD23F), 0, H));
+    return b;
+}
+
+Bitmap Puff(int s, Rgba c) {
+    Bitmap b(s, s);
+    const float m = s * 0.5f;
+    const float spots[5][3] = {{0, 0.05f, 0.28f}, {-0.2f, 0.1f, 0.2f}, {0.2f, 0.1f, 0.2f}, {-0.1f, -0.12f, 0.18f}, {0.12f, -0.1f, 0.18f}};
+    for (const auto& p : spots) b.Circle(m + p[0] * s, m + p[1] * s, p[2] * s, WithAlpha(c, 0.8f), s * 0.08f);
+    return b;
+}
+
 }  // namespace
 
 std::vector<ArtJob> InterfaceArtJobs() {
@@ -541,6 +570,11 @@ std::vector<ArtJob> InterfaceArtJobs() {
     job("glow", [] { return Glow(96); }, 0, true);
     job("particle_star", [] { return ParticleStar(48); }, 0, true);
     job("particle_coin", [] { return Coin(48); }, 0, true);
+    job("particle_exp", [] { return Orb(48, Hex(0x5FE0FF)); }, 0, true);
+    job("particle_dust", [] { return Puff(64, Hex(0xC8B89A)); }, 0, true);
+    job("machine_dust", [] { return Puff(128, Hex(0xD9C7A3)); }, 0, true);
+    job("exp_orb", [] { return Orb(96, Hex(0x4FD8FF)); }, 0, true);
+    job("lightning", [] { return Lightning(180, 240); }, 0, true);
     job("parking_slot", [] {  // a painted bay on the ground
         Bitmap b(176, 176);
         b.RoundRect(8, 12, 160, 160, 26, Rgba{0, 0, 0, 0.16f}, 8);

@@ -40,23 +40,24 @@ Rgba TierColor(int tier) {
 void PaintMachine(Bitmap& b, int level) {
     const int tier = (level - 1) / 5, k = (level - 1) % 5;
     const float S = static_cast<float>(b.width());
-    const float g = 0.68f + 0.32f * (level - 1) / 50.0f;
+    const float g = 0.8f + 0.2f * (level - 1) / 50.0f;
     const Rgba base = TierColor(tier);
     const Rgba light = Shade(base, 1.3f), dark = Shade(base, 0.6f);
     const float cx = S * 0.5f, ground = S * 0.9f;
 
-    b.Ellipse(cx, ground, S * 0.42f * g, S * 0.07f, Rgba{0, 0, 0, 0.32f}, 6);
+    b.Ellipse(cx, ground, S * 0.47f * g, S * 0.07f, Rgba{0, 0, 0, 0.32f}, 6);
 
-    const float bw = S * 0.64f * g, bh = S * 0.28f * g;
+    const float bw = S * 0.74f * g, bh = S * 0.31f * g;
     const float wheelR = S * 0.07f * g;
     const bool tracks = k >= 2;
     const float bodyBottom = tracks ? ground - wheelR * 1.45f : ground - S * 0.035f;
     const float bx = cx - bw * 0.5f, by = bodyBottom - bh;
     const int style = tier % 4;
 
-    // Derrick tower behind the body; taller for higher tiers.
-    if (k >= 1 || tier == 10) {
-        const float towerH = std::min(S * (0.2f + 0.025f * tier) * g, by - S * 0.06f);
+    // Derrick tower behind the body: every machine has one, taller with each level of its tier
+    // and with each tier.
+    {
+        const float towerH = std::min(S * (0.13f + 0.035f * k + 0.02f * tier) * g, by - S * 0.06f);
         const float baseHalf = bw * 0.22f, topHalf = bw * 0.05f;
         const float top = by - towerH;
         const Rgba beam = tier >= 6 ? Shade(base, 0.75f) : kSteelLight;
@@ -65,7 +66,7 @@ void PaintMachine(Bitmap& b, int level) {
         b.Line(cx + baseHalf, by + 2, cx + topHalf, top, lw + 2, kSteelDark);
         b.Line(cx - baseHalf, by + 2, cx - topHalf, top, lw, beam);
         b.Line(cx + baseHalf, by + 2, cx + topHalf, top, lw, beam);
-        const int bars = 3 + tier / 3;
+        const int bars = 2 + k / 2 + tier / 3;
         for (int i = 0; i < bars; ++i) {
             const float t0 = static_cast<float>(i) / bars, t1 = static_cast<float>(i + 1) / bars;
             const float y0 = by - towerH * t0, y1 = by - towerH * t1;

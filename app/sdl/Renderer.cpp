@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
 #include "engine/SpriteRenderer.h"
 
 namespace frontend {
@@ -110,6 +111,8 @@ void Renderer::DrawWorld(const engine::Scene& scene) {
         }
         if (const auto* t = obj.GetComponent<engine::Text>())
             if (!t->text.empty() && t->color.a > 0) world_.push_back({here.order, 1, t, &obj});
+        if (const auto* p = obj.GetComponent<engine::ParticleSystem>())
+            if (!p->particles().empty()) world_.push_back({here.order, 2, p, &obj});
     });
     std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
         return a.order != b.order ? a.order < b.order : a.kind < b.kind;
@@ -129,6 +132,10 @@ void Renderer::DrawWorld(const engine::Scene& scene) {
             Affine xf;
             if (t.rotationZ() != 0) xf = Affine::RotateAbout(c, t.rotationZ());
             DrawText(text, {c.x, c.y, 0, 0}, 1, 1, sizeScale, false, xf);
+            continue;
+        }
+        if (item.kind == 2) {
+            DrawParticles(*static_cast<const engine::ParticleSystem*>(item.item), t.position());
             continue;
         }
         const auto& sprite = *static_cast<const engine::SpriteRenderer*>(item.item);
@@ -154,6 +161,21 @@ void Renderer::DrawWorld(const engine::Scene& scene) {
         const Quad q{{corner(-hx, hy), corner(hx, hy), corner(hx, -hy), corner(-hx, -hy)}};
         const auto& col = sprite.color;
         PushQuad(r, q, r.u0, r.v0, r.u1, r.v1, {col.r, col.g, col.b, col.a});
+        ++stats_.sprites;
+    }
+}
+
+void Renderer::DrawParticles(const engine::ParticleSystem& ps, engine::Vec3 emitter) {
+    const SpriteAtlas::Region& r = atlas_.Get(ps.sprite);
+    const float ppu = camera_.PixelsPerUnit();
+    for (const auto& p : ps.particles()) {
+        // Each one fades out and shrinks a little over its life.
+        const float life = ps.lifetime > 0 ? std::clamp(p.age / ps.lifetime, 0.0f, 1.0f) : 0.0f;
+        const float half = ps.size * ppu * 0.5f * (1 - 0.4f * life);
+        const engine::Vec2 c =
+            camera_.WorldToScreen({emitter.x + p.offset.x, emitter.y + p.offset.y, emitter.z});
+        const Quad q{{{c.x - half, c.y - half}, {c.x + half, c.y - half}, {c.x + half, c.y + half}, {c.x - half, c.y + half}}};
+        PushQuad(r, q, r.u0, r.v0, r.u1, r.v1, {ps.color.r, ps.color.g, ps.color.b, ps.color.a * (1 - life)});
         ++stats_.sprites;
     }
 }

@@ -20,6 +20,7 @@
 
 namespace engine {
 class SpriteRenderer;
+struct ParticleSystem;
 }
 
 namespace frontend {
@@ -81,6 +82,7 @@ private:
         float r, g, b, a;
     };
 
+    void DrawParticles(const engine::ParticleSystem& ps, engine::Vec3 emitter);
     void PushQuad(const SpriteAtlas::Region& r, const Quad& q, float u0, float v0, float u1, float v1, Color4 c);
     void PushRect(const SpriteAtlas::Region& r, engine::Rect rect, Color4 c, float fill, const Affine& xf);
     void PushNineSlice(const SpriteAtlas::Region& r, const engine::Rect& rect, Color4 c, const Affine& xf);
@@ -105,7 +107,7 @@ private:
 
     struct WorldItem {
         int order;
-        int kind;  // 0 sprite, 1 text: a text draws after the sprites of its order
+        int kind;  // 0 sprite, 1 text, 2 particles: after the sprites of their order
         const engine::Component* item;
         const engine::GameObject* object;
     };

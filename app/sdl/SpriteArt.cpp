@@ -96,11 +96,16 @@ SpriteArt::SpriteArt(const TextPainter& text) {
         painted[i].rgba = {};
     }
 
-    aliases_["dim"] = {"white", {1, 1, 1, 1}};
+    const Rgba same{1, 1, 1, 1};
+    aliases_["dim"] = {"white", same};
+    aliases_["alert"] = {"dialog", same};
+    aliases_["particle"] = {"particle_star", same};
+    aliases_["particle_gold"] = {"particle_coin", same};
     for (int level = 1; level <= kMachineLevels; ++level) {
         const std::string n = std::to_string(level);
         aliases_["machine_off_" + n] = {"machine_" + n, kSilhouette};
         aliases_["truck_off_" + n] = {"truck_" + n, kSilhouette};
+        aliases_["truck_loaded_" + n] = {"truck_" + n + "_full", same};
     }
 }
 

@@ -9,7 +9,7 @@
 //                               adds a detail, and a plate on its body shows n
 //   "machine_off_<n>"           the same machine as a dark silhouette (not reached yet)
 //   "truck_<n>"                 the empty truck of machine n, facing right
-//   "truck_<n>_full"            the same truck carrying its load of ore
+//   "truck_<n>_full"            the same truck carrying its load of ore (also "truck_loaded_<n>")
 //   "truck_off_<n>"             the truck as a dark silhouette
 //   "present_normal"            red gift box with a yellow ribbon
 //   "present_golden"            shining golden gift box
@@ -32,7 +32,9 @@
 //   "icon_video" "icon_star" "icon_lock" "icon_check"
 //   "spin_wheel"                the eight-sector wheel    "spin_pointer"  its pointer
 //   "discount_10" "discount_25" "discount_45" "discount_70"   price-cut badges
-//   "glow"  "particle_star"  "particle_coin"              soft effects
+//   "glow" "particle_star" "particle_coin" (= "particle_gold") "particle_exp" "particle_dust"
+//   "particle" (= "particle_star") "machine_dust" "exp_orb" "lightning"   effects
+//   "alert"                     the alert banner (the dialog panel)
 #pragma once
 #include <cstdint>
 #include <functional>

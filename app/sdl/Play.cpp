@@ -1,0 +1,67 @@
+#include "app/sdl/Play.h"
+
+#include <chrono>
+#include <future>
+#include <memory>
+
+#include "app/sdl/SdlAudio.h"
+#include "app/sdl/SpriteArt.h"
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+
+namespace frontend {
+namespace {
+
+// Set while the program loads, before main runs: the start of "start to first frame".
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+double MsSinceStart() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
+}
+
+// Keeps the backend installed only while it lives.
+struct AudioInstalled {
+    explicit AudioInstalled(engine::AudioBackend* b) { engine::AudioListener::SetBackend(b); }
+    ~AudioInstalled() { engine::AudioListener::SetBackend(nullptr); }
+};
+
+}  // namespace
+
+int PlayInWindow(const GameConfig& config, const WindowOptions& window) {
+    // SIGINT and SIGTERM are the window's to turn into a tidy quit, not SDL's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The art takes the longest to make: it is painted while the scene and the window start.
+    auto art = std::async(std::launch::async, [] { return SpriteArt::WithGameFont(); });
+
+    SdlAudioBackend audio;
+    AudioInstalled installed(&audio);
+    engine::SystemClock clock;
+    GameScene game(config, clock);
+    game.Start();
+
+    std::unique_ptr<SdlFrontEnd> window_;
+    {
+        const SpriteArt painted = art.get();  // let go once it is on the renderer
+        window_ = std::make_unique<SdlFrontEnd>(window, painted);
+    }
+    SdlFrontEnd& app = *window_;
+    app.step = [&] { game.Step(); };
+    app.draw = [&](Renderer& r) {
+        r.SetCamera(game.camera());
+        r.Draw(game.scene());
+    };
+    app.pointer = [&](const engine::PointerEvent& e) { game.Pointer(e); };
+    app.key = [&](engine::Key k) { game.scene().input().PressKey(k); };
+    app.pause = [&] { game.Pause(); };
+    app.resume = [&] { game.Resume(); };
+    app.quit = [&] { game.Quit(); };
+
+    if (app.RunOnce())
+        engine::Log::Info("window: first frame " + std::to_string(static_cast<int>(MsSinceStart())) +
+                          " ms after start (" + app.rendererName() + ")");
+    app.Run();
+    return 0;
+}
+
+}  // namespace frontend

@@ -1,0 +1,13 @@
+// The game in its window: sound, art, the scene on the real clock and the SDL loop, from the
+// first frame to the player closing the window (or SIGINT / SIGTERM), which quits the scene
+// (it saves) and returns 0.
+#pragma once
+#include "app/GameScene.h"
+#include "app/sdl/SdlFrontEnd.h"
+
+namespace frontend {
+
+// Throws std::runtime_error when there is no display or no font, ContentError for bad content.
+int PlayInWindow(const GameConfig& config, const WindowOptions& window = {});
+
+}  // namespace frontend

@@ -1,0 +1,162 @@
+// What the renderer draws from the scene's state, read back from a software surface.
+#include <gtest/gtest.h>
+
+#include "FrontendFixture.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Widgets.h"
+
+using frontend_test::Canvas;
+using frontend_test::Pixel;
+
+namespace {
+
+engine::SpriteRenderer& Box(engine::Scene& scene, engine::Vec3 at, engine::SpriteColor color, float w = 1, float h = 1,
+                            engine::GameObject* parent = nullptr) {
+    engine::GameObject* o = scene.CreateObject("Box", parent);
+    o->transform().SetPosition(at);
+    auto& r = o->AddComponent<engine::SpriteRenderer>();
+    r.sprite = "white";
+    r.color = color;
+    r.width = w, r.height = h;
+    return r;
+}
+
+bool IsRed(Pixel p) { return p.r > 200 && p.g < 60 && p.b < 60; }
+bool IsBlue(Pixel p) { return p.b > 200 && p.r < 60 && p.g < 60; }
+
+engine::GameObject* CanvasRoot(engine::Scene& scene) {
+    engine::GameObject* c = scene.CreateObject("Canvas");
+    c->AddComponent<engine::Canvas>();
+    return c;
+}
+
+engine::GameObject* Panel(engine::Scene& scene, engine::GameObject* parent, engine::Vec2 pos, engine::Vec2 size,
+                          engine::Color color) {
+    engine::GameObject* o = scene.CreateObject("Panel", parent);
+    auto& rt = o->AddComponent<engine::RectTransform>();
+    rt.SetAnchor({0, 0});
+    rt.pivot = {0, 0};
+    rt.anchoredPosition = pos;
+    rt.sizeDelta = size;
+    o->AddComponent<engine::Image>().color = color;
+    return o;
+}
+
+}  // namespace
+
+class RendererTest : public ::testing::Test {
+protected:
+    Canvas canvas;
+    engine::Scene scene;
+};
+
+TEST_F(RendererTest, AWorldSpriteLandsWhereTheCameraPutsIt) {
+    Box(scene, {2, 3, 0}, {1, 0, 0, 1});
+    canvas.Draw(scene);
+    const engine::Vec2 at = canvas.renderer().camera().WorldToScreen({2, 3, 0});
+    EXPECT_FLOAT_EQ(at.x, 540 + 2 * 120);
+    EXPECT_TRUE(IsRed(canvas.At(static_cast<int>(at.x), static_cast<int>(at.y))));
+    EXPECT_TRUE(IsRed(canvas.At(static_cast<int>(at.x) + 55, static_cast<int>(at.y) - 55)));
+    EXPECT_FALSE(IsRed(canvas.At(static_cast<int>(at.x) + 65, static_cast<int>(at.y))));
+    EXPECT_EQ(canvas.renderer().stats().sprites, 1);
+}
+
+TEST_F(RendererTest, HiddenThingsAreNotDrawn) {
+    engine::GameObject* parent = scene.CreateObject("Parent");
+    Box(scene, {0, 0, 0}, {1, 0, 0, 1}, 1, 1, parent);
+    Box(scene, {3, 0, 0}, {1, 0, 0, 1}).enabled = false;
+    Box(scene, {-3, 0, 0}, {1, 0, 0, 0});
+    parent->SetActive(false);
+    canvas.Draw(scene);
+    EXPECT_EQ(canvas.renderer().stats().sprites, 0);
+    EXPECT_FALSE(IsRed(canvas.At(540, 960)));
+    parent->SetActive(true);
+    canvas.Draw(scene);
+    EXPECT_TRUE(IsRed(canvas.At(540, 960)));
+}
+
+TEST_F(RendererTest, SortingOrderWinsOverCreationOrderAndAlphaBlends) {
+    Box(scene, {0, 0, 0}, {0, 0, 1, 1}).sortingOrder = 5;
+    Box(scene, {0, 0, 0}, {1, 0, 0, 1}).sortingOrder = 1;
+    Box(scene, {2, 0, 0}, {1, 0, 0, 1});
+    Box(scene, {2, 0, 0}, {0, 0, 1, 0.5f}).sortingOrder = 1;
+    canvas.Draw(scene);
+    EXPECT_TRUE(IsBlue(canvas.At(540, 960)));
+    const Pixel half = canvas.At(540 + 240, 960);
+    EXPECT_NEAR(half.r, 128, 8);
+    EXPECT_NEAR(half.b, 128, 8);
+}
+
+TEST_F(RendererTest, RotationAndScaleTurnTheQuad) {
+    engine::SpriteRenderer& bar = Box(scene, {0, 0, 0}, {1, 0, 0, 1}, 2, 0.2f);
+    canvas.Draw(scene);
+    EXPECT_TRUE(IsRed(canvas.At(540 + 100, 960)));
+    EXPECT_FALSE(IsRed(canvas.At(540, 960 - 100)));
+    bar.gameObject()->transform().SetLocalRotationZ(90);
+    canvas.Draw(scene);
+    EXPECT_FALSE(IsRed(canvas.At(540 + 100, 960)));
+    EXPECT_TRUE(IsRed(canvas.At(540, 960 - 100)));
+    bar.gameObject()->transform().SetLocalScale({0.5f, 1, 1});
+    canvas.Draw(scene);
+    EXPECT_TRUE(IsRed(canvas.At(540, 960 - 50)));
+    EXPECT_FALSE(IsRed(canvas.At(540, 960 - 100)));
+}
+
+TEST_F(RendererTest, TheInterfaceDrawsOverTheWorldAndGroupsFadeIt) {
+    Box(scene, {0, 0, 0}, {1, 0, 0, 1}, 4, 4).sortingOrder = 100;
+    engine::GameObject* root = CanvasRoot(scene);
+    engine::GameObject* panel = Panel(scene, root, {440, 860}, {200, 200}, {0, 0, 1, 1});
+    canvas.Draw(scene);
+    EXPECT_TRUE(IsBlue(canvas.At(540, 960)));
+    EXPECT_TRUE(IsRed(canvas.At(540 + 150, 960)));
+    panel->AddComponent<engine::CanvasGroup>().alpha = 0;
+    canvas.Draw(scene);
+    EXPECT_TRUE(IsRed(canvas.At(540, 960)));
+}
+
+TEST_F(RendererTest, FillAmountCoversThatShareFromTheLeft) {
+    engine::GameObject* root = CanvasRoot(scene);
+    Panel(scene, root, {0, 0}, {1000, 100}, {1, 0, 0, 1})->GetComponent<engine::Image>()->fillAmount = 0.25f;
+    canvas.Draw(scene);
+    EXPECT_TRUE(IsRed(canvas.At(240, 50)));
+    EXPECT_FALSE(IsRed(canvas.At(260, 50)));
+}
+
+TEST_F(RendererTest, AnUnknownSpriteIsAPlainBoxAndSaidOnce) {
+    engine::Log::Clear();
+    engine::SpriteRenderer& r = Box(scene, {0, 0, 0}, {1, 1, 1, 1}, 2, 2);
+    r.sprite = "no_such_picture";
+    canvas.Draw(scene);
+    canvas.Draw(scene);
+    const Pixel p = canvas.At(540, 960);
+    EXPECT_NEAR(p.r, p.b, 40) << "a neutral grey box";
+    EXPECT_GT(p.r, 100);
+    int lines = 0;
+    for (const auto& l : engine::Log::Lines()) lines += l.find("no_such_picture") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(RendererTest, TextLinesAreMadeOnlyWhenTheTextOrItsSizeChanges) {
+    engine::GameObject* root = CanvasRoot(scene);
+    engine::GameObject* label = Panel(scene, root, {100, 100}, {800, 200}, {0, 0, 0, 0});
+    auto& text = label->AddComponent<engine::Text>();
+    text.text = "12.345K";
+    text.fontSize = 80;
+    auto& world = scene.CreateObject("LevelText")->AddComponent<engine::Text>();
+    world.text = "7";
+    canvas.Draw(scene);
+    const long made = canvas.renderer().text().stats().renders;
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(canvas.renderer().stats().texts, 2);
+    canvas.Draw(scene);
+    text.color = {1, 0.8f, 0.2f, 1};
+    canvas.Draw(scene);
+    EXPECT_EQ(canvas.renderer().text().stats().renders, made) << "same lines, only tinted";
+    text.text = "12.346K";
+    canvas.Draw(scene);
+    text.fontSize = 60;
+    canvas.Draw(scene);
+    EXPECT_EQ(canvas.renderer().text().stats().renders, made + 2);
+}
