@@ -158,6 +158,7 @@ void Tween::Start() {
             if (relative_) {
                 Vec3 offset = ReadVec();
                 for (Vec3& p : points_) p = p + offset;  // lengths do not change
+                for (Vec3& p : samples_) p = p + offset;
             }
             from_ = points_.front();
             end_ = path_.closed ? points_.front() : points_.back();
@@ -223,26 +224,11 @@ Vec3 Tween::PathPoint(float fraction) const {
     size_t i = static_cast<size_t>(std::upper_bound(arc_.begin(), arc_.end(), s) - arc_.begin());
     if (i >= arc_.size()) return path_.closed ? points_.front() : points_.back();
     size_t k = i - 1;  // arc_[0] is 0 and s > 0, so i >= 1
-    float gap = arc_[i] - arc_[k];
-    float want = s - arc_[k];
-    size_t res = static_cast<size_t>(path_.resolution);
-    size_t seg = k / res;
-    float du = 1.0f / static_cast<float>(res);
-    float u0 = static_cast<float>(k % res) * du;
-    float u = u0 + (gap > 0 ? want / gap : 0.0f) * du;
-    // The table is linear between samples while the curve's speed is not: one Newton step on
-    // the distance from the sample point evens the speed out within the sample.
-    const Vec3* pts = points_.data();
-    size_t n = points_.size();
-    Vec3 start = CatmullRomSegmentPoint(pts, n, path_.closed, seg, u0);
-    Vec3 p = CatmullRomSegmentPoint(pts, n, path_.closed, seg, u);
-    float speed = CatmullRomSegmentTangent(pts, n, path_.closed, seg, u).Length();
-    if (speed > 1e-6f) {
-        float refined = u - (Distance(start, p) - want) / speed;
-        refined = std::clamp(refined, u0, u0 + du);
-        if (refined != u) p = CatmullRomSegmentPoint(pts, n, path_.closed, seg, refined);
-    }
-    return p;
+    // The curve is driven as the polyline of its samples (the resolution), at constant speed.
+    const float gap = arc_[i] - arc_[k];
+    const float f = gap > 0 ? (s - arc_[k]) / gap : 0.0f;
+    const Vec3 a = samples_[k], b = samples_[i];
+    return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};
 }
 
 void Tween::ApplyPath(float fraction, bool back) {
@@ -533,6 +519,8 @@ Tween& TweenManager::Path(Transform& t, std::vector<Vec3> points, float duration
     size_t res = static_cast<size_t>(options.resolution);
     tw.arc_.resize(segments * res + 1);
     tw.arc_[0] = 0;
+    tw.samples_.resize(segments * res + 1);
+    tw.samples_[0] = tw.points_.front();
     Vec3 prev = tw.points_.front();
     double total = 0;
     for (size_t seg = 0; seg < segments; ++seg) {
@@ -542,6 +530,7 @@ Tween& TweenManager::Path(Transform& t, std::vector<Vec3> points, float duration
                                             seg, u);
             total += Distance(prev, p);
             tw.arc_[seg * res + j] = static_cast<float>(total);
+            tw.samples_[seg * res + j] = p;
             prev = p;
         }
     }

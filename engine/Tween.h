@@ -143,6 +143,7 @@ private:
     // Path tweens: control points, cumulative arc lengths; shakes keep their offsets in points_.
     std::vector<Vec3> points_;
     std::vector<float> arc_;
+    std::vector<Vec3> samples_;  // the curve's points at the arc table's entries
     PathOptions path_{};
     float pathLength_ = 0;
 };
