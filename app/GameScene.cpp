@@ -1,5 +1,8 @@
 #include "app/GameScene.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "economy/Game_Manager.h"
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
@@ -254,7 +257,14 @@ void GameScene::LoadContent() {
     // The road, its trigger areas and one truck template per machine level.
     truckController_->LoadRoad(scene_, dir + "road.json");
 
+    // The main layout, then one file per screen, in name order.
     BuildLayout(scene_, dir + "layout.json", widgets_);
+    std::vector<std::string> screens;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir + "screens", ec))
+        if (e.path().extension() == ".json") screens.push_back(e.path().string());
+    std::sort(screens.begin(), screens.end());
+    for (const auto& file : screens) BuildLayout(scene_, file, widgets_);
     ui_Manager_->BindScreens(widgets_);
     ui_Manager_->BindGridButtons();
 }

@@ -106,7 +106,7 @@ void BuildNode(engine::Scene& scene, const json& node, engine::GameObject* paren
 }  // namespace
 
 void BuildLayout(engine::Scene& scene, const std::string& path, WidgetRegistry& registry) {
-    registry.source = path;
+    registry.source = registry.source.empty() ? path : registry.source + " or " + path;
     json root = content::LoadFile(path);
     Ctx ctx{path, ""};
     const json& canvases = content::Array(content::Require(root, "canvases", ctx), ctx / "canvases");

@@ -25,13 +25,14 @@ public:
     template <class T>
     T* Get(const std::string& name) const;
     const std::map<std::string, engine::GameObject*>& all() const { return widgets_; }
-    std::string source = "assets/layout.json";
+    std::string source;  // the layout files read so far, for messages
 
 private:
     std::map<std::string, engine::GameObject*> widgets_;
 };
 
-// Reads the layout file and creates its canvases and widgets in the scene.
+// Reads one layout file and creates its canvases and widgets in the scene; a name may be used
+// only once across all the files of a registry.
 void BuildLayout(engine::Scene& scene, const std::string& path, WidgetRegistry& registry);
 
 #include "engine/GameObject.h"
