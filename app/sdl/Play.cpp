@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <future>
-#include <memory>
 
 #include "app/sdl/SdlAudio.h"
 #include "app/sdl/SpriteArt.h"
@@ -40,12 +39,7 @@ int PlayInWindow(const GameConfig& config, const WindowOptions& window) {
     GameScene game(config, clock);
     game.Start();
 
-    std::unique_ptr<SdlFrontEnd> window_;
-    {
-        const SpriteArt painted = art.get();  // let go once it is on the renderer
-        window_ = std::make_unique<SdlFrontEnd>(window, painted);
-    }
-    SdlFrontEnd& app = *window_;
+    SdlFrontEnd app(window, art.get());  // the art's pixels are let go as they reach the renderer
     app.step = [&] { game.Step(); };
     app.draw = [&](Renderer& r) {
         r.SetCamera(game.camera());

@@ -66,6 +66,16 @@ Renderer::Renderer(SDL_Renderer* renderer) : Renderer(renderer, SpriteArt::WithG
 
 Renderer::Renderer(SDL_Renderer* renderer, const SpriteArt& art)
     : renderer_(renderer), atlas_(renderer, art), text_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, SpriteArt&& art)
+    : renderer_(renderer), atlas_(renderer, std::move(art)), text_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     vertices_.reserve(4096);
     indices_.reserve(6144);
 }
@@ -87,6 +97,13 @@ void Renderer::Draw(const engine::Scene& scene) {
 void Renderer::DrawBackdrop() {
     Flush();
     const engine::Vec2 a = Out({0, 0}), b = Out({engine::kCanvasWidth, engine::kCanvasHeight});
+    // The software renderer scales slowly: below full size it gets the ground at its pixel size.
+    if (software_ && box_.scale < 1) {
+        const SDL_Rect dst{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
+                           static_cast<int>(std::lround(b.x - a.x)), static_cast<int>(std::lround(b.y - a.y))};
+        SDL_RenderCopy(renderer_, atlas_.BackdropAt(dst.w, dst.h), nullptr, &dst);
+        return;
+    }
     const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
     SDL_RenderCopyF(renderer_, atlas_.backdrop(), nullptr, &dst);
 }

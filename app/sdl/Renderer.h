@@ -38,6 +38,7 @@ public:
     // Paints the game's art (with its font) and uploads it.
     explicit Renderer(SDL_Renderer* renderer);
     Renderer(SDL_Renderer* renderer, const SpriteArt& art);
+    Renderer(SDL_Renderer* renderer, SpriteArt&& art);  // lets go of the art's pixels as it uploads
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
@@ -95,6 +96,7 @@ private:
     }
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
     SpriteAtlas atlas_;
     TextCache text_;
     Letterbox box_;

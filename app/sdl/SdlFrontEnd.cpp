@@ -15,7 +15,7 @@ double Seconds(Uint64 ticks) { return static_cast<double>(ticks) / static_cast<d
 
 }  // namespace
 
-SdlFrontEnd::SdlFrontEnd(const WindowOptions& o, const SpriteArt& art) {
+SdlFrontEnd::SdlFrontEnd(const WindowOptions& o, SpriteArt&& art) {
     // Our own handlers below turn SIGINT and SIGTERM into a tidy quit.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Touch gives finger events; the mouse events SDL makes up from them are ignored anyway.
@@ -40,7 +40,7 @@ SdlFrontEnd::SdlFrontEnd(const WindowOptions& o, const SpriteArt& art) {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     engine::Log::Info("window: " + rendererName_ + " renderer" + (vsync_ ? " with vsync" : ", 60 Hz cap"));
     try {
-        renderer_ = std::make_unique<Renderer>(sdl_, art);
+        renderer_ = std::make_unique<Renderer>(sdl_, std::move(art));
     } catch (...) {
         SDL_DestroyRenderer(sdl_);
         SDL_DestroyWindow(window_);

@@ -33,7 +33,7 @@ struct WindowOptions {
 class SdlFrontEnd {
 public:
     // The art is uploaded to the window's renderer and not needed afterwards.
-    SdlFrontEnd(const WindowOptions& options, const SpriteArt& art);
+    SdlFrontEnd(const WindowOptions& options, SpriteArt&& art);
     ~SdlFrontEnd();
     SdlFrontEnd(const SdlFrontEnd&) = delete;
     SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;

@@ -60,41 +60,62 @@ SpriteArt::SpriteArt(const TextPainter& text) {
     }
     jobs.push_back({"", backdrop_.width(), backdrop_.height(), 0, false, [](Bitmap& b) { PaintBackdrop(b); }});
 
-    // Each picture leaves its worker as 8-bit pixels: the float painting buffers never pile up.
+    // Pictures of their own size (the interface) are painted first and kept as 8-bit pixels;
+    // then everything gets its place, the pages are made to the height they need, and the
+    // machines and trucks are painted straight into them. No float buffer or second copy of
+    // the big pictures ever piles up.
     struct Painted {
         int w = 0, h = 0;
         std::vector<uint8_t> rgba;
     };
     std::vector<Painted> painted(jobs.size() + textArt.size());
-    std::vector<size_t> biggestFirst(jobs.size());
-    for (size_t i = 0; i < jobs.size(); ++i) biggestFirst[i] = i;
-    std::stable_sort(biggestFirst.begin(), biggestFirst.end(),
-                     [&](size_t x, size_t y) { return jobs[x].w * jobs[x].h > jobs[y].w * jobs[y].h; });
     auto keep = [](const Bitmap& b, Painted& out) {
         out.w = b.width(), out.h = b.height();
         out.rgba.resize(static_cast<size_t>(out.w) * out.h * 4);
         b.ToRgba8(out.rgba.data(), out.w * 4);
     };
-    ParallelFor(jobs.size(), biggestFirst, [&](size_t i) {
-        // One painting buffer per thread, reused from picture to picture.
-        thread_local Bitmap b(1, 1);
-        b.Reset(std::max(1, jobs[i].w), std::max(1, jobs[i].h));
+    std::vector<size_t> ownSize, sized;
+    for (size_t i = 0; i < jobs.size(); ++i) (jobs[i].w == 0 || jobs[i].name.empty() ? ownSize : sized).push_back(i);
+    ParallelFor(ownSize.size(), {}, [&](size_t k) {
+        const size_t i = ownSize[k];
+        Bitmap b(std::max(1, jobs[i].w), std::max(1, jobs[i].h));
         jobs[i].paint(b);
-        if (jobs[i].name.empty()) backdrop_ = b;
+        if (jobs[i].name.empty()) backdrop_ = std::move(b);
         else keep(b, painted[i]);
     });
     for (size_t i = 0; i < textArt.size(); ++i) keep(textArt[i].bitmap, painted[jobs.size() + i]);
 
-    // Packed in a fixed order, so the pages always come out the same.
+    // Places in a fixed order, so the pages always come out the same.
+    std::vector<ArtSprite> where(painted.size());
     for (size_t i = 0; i < painted.size(); ++i) {
         const bool isJob = i < jobs.size();
         if (isJob && jobs[i].name.empty()) continue;
         const std::string& name = isJob ? jobs[i].name : textArt[i - jobs.size()].name;
         const int border = isJob ? jobs[i].border : textArt[i - jobs.size()].border;
         const bool keepAspect = isJob ? jobs[i].keepAspect : textArt[i - jobs.size()].keepAspect;
-        Add(name, painted[i].w, painted[i].h, painted[i].rgba.data(), border, keepAspect);
-        painted[i].rgba = {};
+        const int w = isJob && jobs[i].w > 0 ? jobs[i].w : painted[i].w;
+        const int h = isJob && jobs[i].w > 0 ? jobs[i].h : painted[i].h;
+        where[i] = Place(name, w, h, border, keepAspect);
     }
+    for (ArtPage& p : pages_) p.rgba.assign(static_cast<size_t>(p.w) * p.h * 4, 0);
+    for (size_t i = 0; i < painted.size(); ++i)
+        if (!painted[i].rgba.empty()) {
+            Write(where[i], painted[i].rgba.data());
+            painted[i].rgba = {};
+        }
+    std::stable_sort(sized.begin(), sized.end(),
+                     [&](size_t x, size_t y) { return jobs[x].w * jobs[x].h > jobs[y].w * jobs[y].h; });
+    ParallelFor(sized.size(), {}, [&](size_t k) {
+        const size_t i = sized[k];
+        // One painting buffer per thread, reused from picture to picture.
+        thread_local Bitmap b(1, 1);
+        thread_local std::vector<uint8_t> px;
+        b.Reset(jobs[i].w, jobs[i].h);
+        jobs[i].paint(b);
+        px.resize(static_cast<size_t>(b.width()) * b.height() * 4);
+        b.ToRgba8(px.data(), b.width() * 4);
+        Write(where[i], px.data());
+    });
 
     const Rgba same{1, 1, 1, 1};
     aliases_["dim"] = {"white", same};
@@ -118,7 +139,7 @@ const ArtSprite* SpriteArt::Find(const std::string& name) const {
     return it == sprites_.end() ? nullptr : &it->second;
 }
 
-void SpriteArt::Add(const std::string& name, int bw, int bh, const uint8_t* rgba, int border, bool keepAspect) {
+ArtSprite SpriteArt::Place(const std::string& name, int bw, int bh, int border, bool keepAspect) {
     const int w = bw + 2 * kPad, h = bh + 2 * kPad;
     if (w > kPageSize || h > kPageSize) throw std::runtime_error("sprite too big for the atlas: " + name);
     if (pages_.empty() || shelfX_ + w > kPageSize) {
@@ -127,28 +148,37 @@ void SpriteArt::Add(const std::string& name, int bw, int bh, const uint8_t* rgba
         shelfH_ = 0;
     }
     if (pages_.empty() || shelfY_ + h > kPageSize) {
-        pages_.push_back({kPageSize, kPageSize, std::vector<uint8_t>(static_cast<size_t>(kPageSize) * kPageSize * 4)});
+        pages_.push_back({kPageSize, 0, {}});
         shelfX_ = shelfY_ = shelfH_ = 0;
     }
     ArtPage& page = pages_.back();
+    page.h = std::max(page.h, shelfY_ + h);
+    const ArtSprite s{static_cast<int>(pages_.size()) - 1, shelfX_ + kPad, shelfY_ + kPad, bw, bh, border, keepAspect};
+    sprites_[name] = s;
+    shelfX_ += w;
+    shelfH_ = std::max(shelfH_, h);
+    return s;
+}
+
+void SpriteArt::Write(const ArtSprite& s, const uint8_t* rgba) {
+    ArtPage& page = pages_[static_cast<size_t>(s.page)];
     const size_t pitch = static_cast<size_t>(page.w) * 4;
-    uint8_t* dst = page.rgba.data() + static_cast<size_t>(shelfY_) * pitch + static_cast<size_t>(shelfX_) * 4;
-    const size_t rowBytes = static_cast<size_t>(bw) * 4;
+    uint8_t* dst = page.rgba.data() + static_cast<size_t>(s.y - kPad) * pitch + static_cast<size_t>(s.x - kPad) * 4;
+    const size_t rowBytes = static_cast<size_t>(s.w) * 4;
     // The picture, then its edge pixels repeated into the padding (no seams when filtered).
-    for (int y = 0; y < h; ++y) {
-        const int sy = std::clamp(y - kPad, 0, bh - 1);
+    for (int y = 0; y < s.h + 2 * kPad; ++y) {
+        const int sy = std::clamp(y - kPad, 0, s.h - 1);
         uint8_t* row = dst + static_cast<size_t>(y) * pitch;
         const uint8_t* src = rgba + static_cast<size_t>(sy) * rowBytes;
         std::memcpy(row + kPad * 4, src, rowBytes);
         for (int x = 0; x < kPad; ++x) {
             std::memcpy(row + x * 4, src, 4);
-            std::memcpy(row + (kPad + bw + x) * 4, src + rowBytes - 4, 4);
+            std::memcpy(row + (kPad + s.w + x) * 4, src + rowBytes - 4, 4);
         }
     }
-    sprites_[name] = {static_cast<int>(pages_.size()) - 1, shelfX_ + kPad, shelfY_ + kPad, bw, bh, border, keepAspect};
-    shelfX_ += w;
-    shelfH_ = std::max(shelfH_, h);
 }
+
+void SpriteArt::ReleasePage(size_t i) { pages_.at(i).rgba = {}; }
 
 std::vector<uint8_t> SpriteArt::Pixels(const ArtSprite& s) const {
     const ArtPage& page = pages_.at(static_cast<size_t>(s.page));

@@ -88,11 +88,14 @@ public:
     // The play-area ground, a quarter of the canvas size, stretched over it.
     const Bitmap& backdrop() const { return backdrop_; }
 
+    // Lets go of a page's pixels once they are on a texture.
+    void ReleasePage(size_t i);
     // Pixels of one sprite, row by row (tests and tools).
     std::vector<uint8_t> Pixels(const ArtSprite& s) const;
 
 private:
-    void Add(const std::string& name, int w, int h, const uint8_t* rgba, int border, bool keepAspect);
+    ArtSprite Place(const std::string& name, int w, int h, int border, bool keepAspect);
+    void Write(const ArtSprite& where, const uint8_t* rgba);  // safe in parallel for different sprites
 
     std::vector<ArtPage> pages_;
     std::unordered_map<std::string, ArtSprite> sprites_;

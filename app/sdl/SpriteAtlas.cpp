@@ -18,8 +18,16 @@ SDL_Texture* Upload(SDL_Renderer* r, int w, int h, const uint8_t* rgba, int pitc
 
 }  // namespace
 
-SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art) {
-    for (const ArtPage& p : art.pages()) pages_.push_back(Upload(renderer, p.w, p.h, p.rgba.data(), p.w * 4));
+SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art) : SpriteAtlas(renderer, art, nullptr) {}
+
+SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, SpriteArt&& art) : SpriteAtlas(renderer, art, &art) {}
+
+SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art, SpriteArt* release) : renderer_(renderer) {
+    for (size_t i = 0; i < art.pages().size(); ++i) {
+        const ArtPage& p = art.pages()[i];
+        pages_.push_back(Upload(renderer, p.w, p.h, p.rgba.data(), p.w * 4));
+        if (release) release->ReleasePage(i);
+    }
     for (const auto& [name, s] : art.sprites()) {
         const ArtPage& p = art.pages()[static_cast<size_t>(s.page)];
         Region r;
@@ -48,6 +56,8 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art) {
     std::vector<uint8_t> px(static_cast<size_t>(b.width()) * b.height() * 4);
     b.ToRgba8(px.data(), b.width() * 4);
     backdrop_ = Upload(renderer, b.width(), b.height(), px.data(), b.width() * 4);
+    backdropPixels_ = std::move(px);
+    backdropW_ = b.width(), backdropH_ = b.height();
     SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
     Region ground;
     ground.texture = backdrop_;
@@ -58,6 +68,26 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art) {
 SpriteAtlas::~SpriteAtlas() {
     for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);
     SDL_DestroyTexture(backdrop_);
+    if (sizedBackdrop_) SDL_DestroyTexture(sizedBackdrop_);
+}
+
+SDL_Texture* SpriteAtlas::BackdropAt(int w, int h) {
+    if (w <= 0 || h <= 0) return backdrop_;
+    if (sizedBackdrop_ && sizedW_ == w && sizedH_ == h) return sizedBackdrop_;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(backdropPixels_.data(), backdropW_, backdropH_, 32,
+                                                          backdropW_ * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* t = nullptr;
+    if (src && dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0) {
+        t = SDL_CreateTextureFromSurface(renderer_, dst);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    }
+    if (src) SDL_FreeSurface(src);
+    if (dst) SDL_FreeSurface(dst);
+    if (!t) return backdrop_;
+    if (sizedBackdrop_) SDL_DestroyTexture(sizedBackdrop_);
+    sizedBackdrop_ = t, sizedW_ = w, sizedH_ = h;
+    return t;
 }
 
 const SpriteAtlas::Region& SpriteAtlas::Get(const std::string& name) {

@@ -21,8 +21,10 @@ public:
         float tint[4] = {1, 1, 1, 1};    // multiplies the colour it is drawn with
     };
 
-    // Uploads the pages; the art itself is not needed afterwards.
+    // Uploads the pages; the art itself is not needed afterwards. Given the art to keep, each
+    // page's pixels are let go as soon as they are on their texture.
     SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art);
+    SpriteAtlas(SDL_Renderer* renderer, SpriteArt&& art);
     ~SpriteAtlas();
     SpriteAtlas(const SpriteAtlas&) = delete;
     SpriteAtlas& operator=(const SpriteAtlas&) = delete;
@@ -31,12 +33,22 @@ public:
     // rect (an image with no sprite is a rect of its colour).
     const Region& Get(const std::string& name);
     SDL_Texture* backdrop() const { return backdrop_; }
+    // The ground made to exactly w x h pixels, so that the software renderer copies it without
+    // scaling (made again only when the size changes).
+    SDL_Texture* BackdropAt(int w, int h);
     const std::vector<std::string>& unknownNames() const { return unknown_; }
     bool Has(const std::string& name) const { return regions_.count(name) != 0; }
 
 private:
+    SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art, SpriteArt* release);
+
     std::vector<SDL_Texture*> pages_;
+    SDL_Renderer* renderer_;
     SDL_Texture* backdrop_ = nullptr;
+    std::vector<uint8_t> backdropPixels_;  // RGBA, the art's size
+    int backdropW_ = 0, backdropH_ = 0;
+    SDL_Texture* sizedBackdrop_ = nullptr;
+    int sizedW_ = 0, sizedH_ = 0;
     std::unordered_map<std::string, Region> regions_;
     Region unknownBox_;
     std::vector<std::string> unknown_;
