@@ -10,6 +10,7 @@
 namespace frontend {
 namespace {
 
+constexpr int kOnTop = 1 << 30;
 constexpr float kPressedScale = 0.94f;
 constexpr float kPressedShade = 0.82f;
 constexpr float kDisabledShade = 0.7f;
@@ -114,7 +115,8 @@ void Renderer::DrawWorld(const engine::Scene& scene) {
     scene.ForEach([this](engine::GameObject& obj, int depth) {
         const auto d = static_cast<size_t>(depth);
         worldLevels_.resize(d + 1);
-        const WorldLevel up = d == 0 ? WorldLevel{true, false, 0} : worldLevels_[d - 1];
+        // Texts and particles with no sprite above them (floating amounts, bursts) go on top.
+        const WorldLevel up = d == 0 ? WorldLevel{true, false, kOnTop} : worldLevels_[d - 1];
         WorldLevel& here = worldLevels_[d];
         here.active = up.active && obj.activeSelf() && !obj.IsDestroyed();
         here.interface = up.interface || obj.GetComponent<engine::Canvas>() != nullptr;
