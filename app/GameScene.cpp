@@ -266,7 +266,6 @@ void GameScene::LoadContent() {
     std::sort(screens.begin(), screens.end());
     for (const auto& file : screens) BuildLayout(scene_, file, widgets_);
     ui_Manager_->BindScreens(widgets_);
-    ui_Manager_->BindGridButtons();
 }
 
 void GameScene::Start() {
@@ -287,6 +286,11 @@ void GameScene::Start() {
     game_Manager_->LoadAtStart();
     truckController_->TakePaths();  // before the grid restores machines and their trucks
     scene_.tweens().Reserve(2500);
+    // The first start of the interface clears the first-run marker.
+    if (PlayerPrefs_Saves::LoadRunOnlyOnce()) {
+        PlayerPrefs_Saves::SaveRunOnlyOnce(false);
+        Stores::Flush();
+    }
 
     // Start step: the grid, then the interface, then the catalogue.
     gridController_->SetParkingSlots();
@@ -295,7 +299,9 @@ void GameScene::Start() {
     ui_Manager_->SetGoldenPresentsPanel(gridController_->goldenPresents);
     ui_Manager_->RefreshNextDrillBar();
     ui_Manager_->SetWhichGuiIsOpen(WhichGuiIsOpen::Main_Gui);
-    ui_Manager_->SetNameText(PlayerPrefs_Settings::LoadPlayerName());
+    ui_Manager_->CanvasInitialize();
+    ui_Manager_->Loading();
+    ui_Manager_->ApplyStandingBonuses();
     game_Manager_->AfterStart();
 }
 

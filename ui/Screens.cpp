@@ -19,6 +19,23 @@ void Main_Gui::Bind(const WidgetRegistry& r) {
     buyMachineGroup = r.Get<CanvasGroup>("Main_Gui.buyMachine_Btn");
     buyMachine_Img = r.Get<Image>("Main_Gui.buyMachine_Img");
     buyMachine_Txt = r.Get<Text>("Main_Gui.buyMachine_Txt");
+    career_Btn = r.Get<Button>("Main_Gui.career_Btn");
+    boost_Btn = r.Get<Button>("Main_Gui.boost_Btn");
+    shop_Btn = r.Get<Button>("Main_Gui.shop_Btn");
+    timeWarp_Btn = r.Get<Button>("Main_Gui.timeWarp_Btn");
+    quests_Btn = r.Get<Button>("Main_Gui.quests_Btn");
+    spin_Btn = r.Get<Button>("Main_Gui.spin_Btn");
+    leaderBoard_Btn = r.Get<Button>("Main_Gui.leaderBoard_Btn");
+    boost_Glow = r.Object("Main_Gui.boost_Glow");
+    quests_Glow = r.Object("Main_Gui.quests_Glow");
+    timeWrap_Glow = r.Object("Main_Gui.timeWrap_Glow");
+    spin_Glow = r.Object("Main_Gui.spin_Glow");
+    leaderboard_Glow = r.Object("Main_Gui.leaderboard_Glow");
+}
+
+void Main_Gui::DisableGlows() {
+    for (engine::GameObject* glow : {boost_Glow, quests_Glow, timeWrap_Glow, spin_Glow, leaderboard_Glow})
+        if (glow) glow->SetActive(false);
 }
 
 void Game_Gui::Bind(const WidgetRegistry& r) {
@@ -51,6 +68,10 @@ void Consumables_Gui::Bind(const WidgetRegistry& r) {
 
 void Career_Gui::Bind(const WidgetRegistry& r) {
     thisPanel = r.Object("Career_Gui.thisPanel");
+    thisCanvasGroup = r.Get<CanvasGroup>("Career_Gui.thisPanel");
+    careerPanel = &r.Object("Career_Gui.careerPanel")->transform();
+    background_Btn = r.Get<Button>("Career_Gui.background_Btn");
+    back_Btn = r.Get<Button>("Career_Gui.back_Btn");
     name_Txt = r.Get<Text>("Career_Gui.name_Txt");
     level_Txt = r.Get<Text>("Career_Gui.level_Txt");
 }
@@ -71,9 +92,55 @@ void LevelUp_Gui::Bind(const WidgetRegistry& r) {
     barImage = r.Get<Image>("LevelUp_Gui.barImage");
 }
 
-void Rate_Gui::Bind(const WidgetRegistry& r) { thisPanel = r.Object("Rate_Gui.thisPanel"); }
+void Rate_Gui::Bind(const WidgetRegistry& r) {
+    thisPanel = r.Object("Rate_Gui.thisPanel");
+    rate_Btn = r.Get<Button>("Rate_Gui.rate_Btn");
+    close_Btn = r.Get<Button>("Rate_Gui.close_Btn");
+}
 
 void Alert_Gui::Bind(const WidgetRegistry& r) {
     thisPanel = &r.Object("Alert_Gui.thisPanel")->transform();
     thisCanvasGroup = r.Get<CanvasGroup>("Alert_Gui.root");
+}
+
+void Animation_Gui::Bind(const WidgetRegistry& r) {
+    thisPanel = r.Object("Animation_Gui.thisPanel");
+    thisCanvasGroup = r.Get<CanvasGroup>("Animation_Gui.thisPanel");
+}
+
+void Loading_Gui::Bind(const WidgetRegistry& r) {
+    thisPanel = r.Object("Loading_Gui.thisPanel");
+    thisCanvasGroup = r.Get<CanvasGroup>("Loading_Gui.fader");
+}
+
+void MachineUpgrade_Gui::Bind(const WidgetRegistry& r) {
+    thisPanel = r.Object("MachineUpgrade_Gui.thisPanel");
+    thisCanvasGroup = r.Get<CanvasGroup>("MachineUpgrade_Gui.thisPanel");
+    earningsCanvasGroup = r.Get<CanvasGroup>("MachineUpgrade_Gui.earningsRect");
+    unlocksCanvasGroup = r.Get<CanvasGroup>("MachineUpgrade_Gui.unlocksGroup");
+    nextDrillRect = &r.Object("MachineUpgrade_Gui.nextDrillRect")->transform();
+    closeButtonRect = &r.Object("MachineUpgrade_Gui.closeButtonRect")->transform();
+    earningsRect = &r.Object("MachineUpgrade_Gui.earningsRect")->transform();
+    middleEarningsRect = &r.Object("MachineUpgrade_Gui.middleEarningsRect")->transform();
+    background_Btn = r.Get<Button>("MachineUpgrade_Gui.background_Btn");
+    earningText = r.Get<Text>("MachineUpgrade_Gui.earningText");
+    machineTitleText = r.Get<Text>("MachineUpgrade_Gui.machineTitleText");
+    nextSpriteImage = r.Get<Image>("MachineUpgrade_Gui.nextSpriteImage");
+}
+
+void Reward_Gui::Bind(const WidgetRegistry& r) {
+    thisPanel = r.Object("Reward_Gui.thisPanel");
+    thisCanvasGroup = r.Get<CanvasGroup>("Reward_Gui.thisPanel");
+    background_Btn = r.Get<Button>("Reward_Gui.background_Btn");
+    reward_Image = r.Get<Image>("Reward_Gui.reward_Image");
+    reward_Text = r.Get<Text>("Reward_Gui.reward_Text");
+}
+
+void FeatureScreen_Gui::Bind(const WidgetRegistry& r) {
+    thisPanel = r.Object(holder + ".thisPanel");
+    thisCanvasGroup = r.Get<CanvasGroup>(holder + ".thisPanel");
+    // The inner panel is the thisPanel's second child, after the background.
+    innerPanel = &thisPanel->GetChild(1)->transform();
+    background_Btn = r.Get<Button>(holder + ".background_Btn");
+    back_Btn = r.Get<Button>(holder + ".back_Btn");
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Math.h"
+
 namespace engine {
 class GameObject;
 class Transform;
@@ -32,6 +34,20 @@ struct Main_Gui {
     engine::CanvasGroup* buyMachineGroup = nullptr;
     engine::Image* buyMachine_Img = nullptr;
     engine::Text* buyMachine_Txt = nullptr;
+    engine::Button* career_Btn = nullptr;
+    engine::Button* boost_Btn = nullptr;
+    engine::Button* shop_Btn = nullptr;
+    engine::Button* timeWarp_Btn = nullptr;
+    engine::Button* quests_Btn = nullptr;
+    engine::Button* spin_Btn = nullptr;
+    engine::Button* leaderBoard_Btn = nullptr;
+    // Attention glows over the feature buttons.
+    engine::GameObject* boost_Glow = nullptr;
+    engine::GameObject* quests_Glow = nullptr;
+    engine::GameObject* timeWrap_Glow = nullptr;
+    engine::GameObject* spin_Glow = nullptr;
+    engine::GameObject* leaderboard_Glow = nullptr;
+    void DisableGlows();
     void Bind(const WidgetRegistry& r);
 };
 
@@ -68,6 +84,10 @@ struct Consumables_Gui {
 
 struct Career_Gui {
     engine::GameObject* thisPanel = nullptr;
+    engine::CanvasGroup* thisCanvasGroup = nullptr;
+    engine::Transform* careerPanel = nullptr;
+    engine::Button* background_Btn = nullptr;
+    engine::Button* back_Btn = nullptr;
     engine::Text* name_Txt = nullptr;
     engine::Text* level_Txt = nullptr;
     void Bind(const WidgetRegistry& r);
@@ -102,7 +122,65 @@ struct Alert_Gui {
     void Bind(const WidgetRegistry& r);
 };
 
+// The transition blocker: transparent, shown only while a screen opens.
+struct Animation_Gui {
+    engine::GameObject* thisPanel = nullptr;
+    engine::CanvasGroup* thisCanvasGroup = nullptr;
+    void Bind(const WidgetRegistry& r);
+};
+
+struct Loading_Gui {
+    engine::GameObject* thisPanel = nullptr;
+    engine::CanvasGroup* thisCanvasGroup = nullptr;
+    float Loading_Delay = 1.5f;
+    void Bind(const WidgetRegistry& r);
+};
+
+enum class RewardGuiType : int { Speed_Boost = 0, Earnings_Boost = 1, Golden_Box = 2, Gems = 3, Gold = 4, Machine = 5 };
+
+struct MachineUpgrade_Gui {
+    engine::GameObject* thisPanel = nullptr;
+    engine::CanvasGroup* thisCanvasGroup = nullptr;
+    engine::CanvasGroup* earningsCanvasGroup = nullptr;
+    engine::CanvasGroup* unlocksCanvasGroup = nullptr;
+    engine::Transform* nextDrillRect = nullptr;
+    engine::Transform* closeButtonRect = nullptr;
+    engine::Transform* earningsRect = nullptr;
+    engine::Transform* middleEarningsRect = nullptr;
+    engine::Button* background_Btn = nullptr;
+    engine::Text* earningText = nullptr;
+    engine::Text* machineTitleText = nullptr;
+    engine::Image* nextSpriteImage = nullptr;
+    engine::Vec3 topEarningPos, middleEarningPos;
+    void Bind(const WidgetRegistry& r);
+};
+
+struct Reward_Gui {
+    engine::GameObject* thisPanel = nullptr;
+    engine::CanvasGroup* thisCanvasGroup = nullptr;
+    engine::Button* background_Btn = nullptr;
+    engine::Image* reward_Image = nullptr;
+    engine::Text* reward_Text = nullptr;
+    std::string Speed_Boost_Sprite = "reward_speed", Earnings_Boost_Sprite = "reward_earnings",
+                Golden_Box_Sprite = "present_golden", Gems_Sprite = "icon_gem", Gold_Sprite = "icon_gold";
+    void Bind(const WidgetRegistry& r);
+};
+
+// The common core of a full screen: its root, the group that fades it, the inner panel that pops
+// in, and the two controls that close it. Screens of features not in the game yet have only this.
+struct FeatureScreen_Gui {
+    std::string holder;  // "TimeWarp_Gui", ...
+    engine::GameObject* thisPanel = nullptr;
+    engine::CanvasGroup* thisCanvasGroup = nullptr;
+    engine::Transform* innerPanel = nullptr;
+    engine::Button* background_Btn = nullptr;
+    engine::Button* back_Btn = nullptr;
+    void Bind(const WidgetRegistry& r);
+};
+
 struct Rate_Gui {
     engine::GameObject* thisPanel = nullptr;
+    engine::Button* rate_Btn = nullptr;
+    engine::Button* close_Btn = nullptr;
     void Bind(const WidgetRegistry& r);
 };

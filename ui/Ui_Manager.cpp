@@ -24,6 +24,19 @@ void Ui_Manager::BindScreens(const WidgetRegistry& registry) {
     levelUp_Gui.Bind(registry);
     rate_Gui.Bind(registry);
     alert_Gui.Bind(registry);
+    shop_Gui.Bind(registry);
+    animation_Gui.Bind(registry);
+    loading_Gui.Bind(registry);
+    machineUpgrade_Gui.Bind(registry);
+    reward_Gui.Bind(registry);
+    const std::pair<FeatureScreen_Gui*, const char*> features[] = {
+        {&timeWarp_Gui, "TimeWarp_Gui"}, {&boost_Gui, "Boost_Gui"},   {&quests_Gui, "Quests_Gui"},
+        {&offlineEarnings_Gui, "OfflineEarnings_Gui"}, {&spin_Gui, "Spin_Gui"}, {&extraGift_Gui, "ExtraGift_Gui"},
+        {&leaderboard_Gui, "Leaderboard_Gui"}};
+    for (auto [screen, holder] : features) {
+        screen->holder = holder;
+        screen->Bind(registry);
+    }
 }
 
 void Ui_Manager::OpenRate(int highestLevel) {

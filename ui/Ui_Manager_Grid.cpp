@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "economy/CalculationUtility.h"
 #include "economy/Game_Manager.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -76,10 +77,97 @@ void Ui_Manager::RefreshNextDrillImages() {
     }
 }
 
-void Ui_Manager::OpenMachineUpgrade() {}
-
-void Ui_Manager::MachineUpgradeIsOpen(int /*machineNumber*/, bool /*hasUnlock*/) {
-    // Without a new-machine dialog to read, the reveal closes as soon as it has played, and the
-    // merge's experience flies to the level bar from there.
-    if (mergeAnimation) mergeAnimation->CloseAnimation();
+void Ui_Manager::OpenMachineUpgrade() {
+    MachineUpgrade_Gui& d = machineUpgrade_Gui;
+    d.background_Btn->gameObject()->SetActive(false);
+    d.machineTitleText->gameObject()->SetActive(false);
+    d.earningsCanvasGroup->gameObject()->SetActive(false);
+    d.nextDrillRect->gameObject()->SetActive(false);
+    d.closeButtonRect->gameObject()->SetActive(false);
+    d.unlocksCanvasGroup->alpha = 0;
+    d.thisPanel->SetActive(true);
+    whichGuiIsOpen = WhichGuiIsOpen::Between;
 }
+
+void Ui_Manager::MachineUpgradeIsOpen(int m, bool hasUnlock) {
+    MachineUpgrade_Gui& d = machineUpgrade_Gui;
+    auto& tweens = gameObject()->scene()->tweens();
+    const auto& rows = game_Manager->MachinesValues;
+    const int n = static_cast<int>(rows.size());
+    const MachineValues& row = rows.at(static_cast<size_t>(std::clamp(m, 1, n) - 1));
+    d.machineTitleText->text = row.name;
+    d.earningText->text = CalculationUtility::FormatNumber(row.production) + "/sec";
+    d.earningsRect->SetPosition(hasUnlock ? d.topEarningPos : d.middleEarningPos);
+
+    const bool silhouette = m + 1 < n;
+    if (silhouette) d.nextSpriteImage->sprite = rows[static_cast<size_t>(m + 1)].Machine_Off_Sprite;
+    d.machineTitleText->gameObject()->SetActive(true);
+    d.machineTitleText->color.a = 0;
+    tweens.Fade(d.machineTitleText, d.machineTitleText->color.a, 1, 0.2f);
+    float delay = 0.25f;
+    if (silhouette) {
+        d.nextDrillRect->gameObject()->SetActive(true);
+        d.nextDrillRect->SetLocalScale({0, 0, 0});
+        tweens.Scale(*d.nextDrillRect, {1, 1, 1}, 0.3f).SetDelay(0.25f).SetEase(engine::Ease::OutBack);
+        delay = 0.6f;
+    }
+    d.earningsCanvasGroup->gameObject()->SetActive(true);
+    d.earningsCanvasGroup->alpha = 0;
+    tweens.Fade(d.earningsCanvasGroup, d.earningsCanvasGroup->alpha, 1, 0.3f).SetDelay(delay);
+    if (hasUnlock) {
+        d.unlocksCanvasGroup->alpha = 0;
+        tweens.Fade(d.unlocksCanvasGroup, d.unlocksCanvasGroup->alpha, 1, 0.3f).SetDelay(delay + 0.35f);
+        delay += 0.35f;
+    }
+    d.closeButtonRect->gameObject()->SetActive(true);
+    d.closeButtonRect->SetLocalScale({0, 0, 0});
+    engine::GameObject* closer = d.background_Btn->gameObject();
+    tweens.Scale(*d.closeButtonRect, {1, 1, 1}, 0.3f)
+        .SetDelay(delay + 0.35f)
+        .SetEase(engine::Ease::OutBack)
+        .OnComplete([closer] { closer->SetActive(true); });
+    whichGuiIsOpen = WhichGuiIsOpen::MachineUpgrade_Gui;
+    RefreshNextDrillImages();
+    RefreshNextDrillBar();
+}
+
+void Ui_Manager::CloseMachineUpgrade() {
+    if (mergeAnimation) mergeAnimation->CloseAnimation();
+    machineUpgrade_Gui.thisPanel->SetActive(false);
+    whichGuiIsOpen = WhichGuiIsOpen::Main_Gui;
+}
+
+void Ui_Manager::OpenRewardGui(RewardGuiType kind, const std::string& suffix, const std::string& sprite) {
+    Reward_Gui& d = reward_Gui;
+    d.thisPanel->SetActive(true);
+    switch (kind) {
+        case RewardGuiType::Speed_Boost:
+            d.reward_Image->sprite = d.Speed_Boost_Sprite;
+            d.reward_Text->text = suffix + " Speed Boost X2";
+            break;
+        case RewardGuiType::Earnings_Boost:
+            d.reward_Image->sprite = d.Earnings_Boost_Sprite;
+            d.reward_Text->text = suffix + " Earnings X5";
+            break;
+        case RewardGuiType::Golden_Box:
+            d.reward_Image->sprite = d.Golden_Box_Sprite;
+            d.reward_Text->text = suffix + " Premium Box";
+            break;
+        case RewardGuiType::Gems:
+            d.reward_Image->sprite = d.Gems_Sprite;
+            d.reward_Text->text = suffix + " Gems";
+            break;
+        case RewardGuiType::Gold:
+            d.reward_Image->sprite = d.Gold_Sprite;
+            d.reward_Text->text = suffix + " Gold";
+            break;
+        case RewardGuiType::Machine:
+            d.reward_Image->sprite = sprite;
+            d.reward_Text->text = suffix;
+            break;
+    }
+}
+
+void Ui_Manager::CloseRewardGui() { reward_Gui.thisPanel->SetActive(false); }
+
+void Ui_Manager::CloseRate() { rate_Gui.thisPanel->SetActive(false); }

@@ -9,6 +9,12 @@
 #include <sstream>
 #include <string>
 
+#include "engine/Clock.h"
+#include "engine/EncryptedStore.h"
+#include "engine/SettingsStore.h"
+#include "persistence/PlayerPrefs_Saves.h"
+#include "persistence/Stores.h"
+
 namespace e2e {
 
 struct RunResult {
@@ -58,6 +64,27 @@ inline RunResult RunScript(const GameDir& dir, const std::string& script, const 
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return r;
     }();
+}
+
+// Today's daily bonus as already collected, in a data directory that has no save yet, so that a
+// test plays on an empty grid. The time is the one RunScript starts the game at.
+inline void SettleDailyBonus(const GameDir& dir, const engine::DateTime& nowUtc = {2026, 3, 1, 12, 0, 0, 0}) {
+    const std::string data = dir / "data";
+    if (std::filesystem::exists(data + "/settings.db")) return;
+    engine::ManualClock clock(engine::FromUtc(nowUtc));
+    auto plain = engine::SettingsStore::Open(data, clock);
+    auto secure = engine::EncryptedStore::Open(*plain, data);
+    Stores::Bind(plain.get(), secure.get(), &clock);
+    PlayerPrefs_Saves::SaveDailyBonusStartDate(clock.Now());
+    PlayerPrefs_Saves::SaveDailyBonusCollectedDays(1);
+    Stores::Flush();
+    Stores::Bind(nullptr, nullptr, nullptr);
+}
+
+// How a player plays: on a save whose daily bonus is collected, past the loading screen first.
+inline RunResult PlayScript(const GameDir& dir, const std::string& script, const std::string& extra = "") {
+    SettleDailyBonus(dir);
+    return RunScript(dir, "wait 1.6\n" + script, extra);
 }
 
 inline RunResult RunCommand(const std::string& args) {

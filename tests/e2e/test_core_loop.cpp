@@ -12,7 +12,7 @@ int MachineOn(const nlohmann::json& d, int cell) { return d["cells"][cell]["mach
 
 TEST(CoreLoop, BuyTwiceAndMerge) {
     GameDir dir;
-    RunResult r = RunScript(dir,
+    RunResult r = PlayScript(dir,
                             "tap Main_Gui.buyMachine_Btn\n"
                             "tap Main_Gui.buyMachine_Btn\n"
                             "wait 1\n"
@@ -20,7 +20,10 @@ TEST(CoreLoop, BuyTwiceAndMerge) {
                             "drag GridCell_0 GridCell_1\n"
                             "wait 0.5\n"
                             "dump " + dir / "merged.json" + "\n"
-                            "wait 6\n"
+                            "wait 4\n"
+                            "dump " + dir / "revealed.json" + "\n"
+                            "tap MachineUpgrade_Gui.background_Btn\n"
+                            "wait 4\n"
                             "dump " + dir / "landed.json" + "\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto b = ReadJson(dir / "bought.json");
@@ -39,17 +42,22 @@ TEST(CoreLoop, BuyTwiceAndMerge) {
     EXPECT_EQ(m["trucks"][2]["id"], "Truck_2");
     EXPECT_EQ(m["trucks"][2]["level"], 2);
 
+    // A first Machine_2 is revealed; its experience waits for the new-machine dialog to close.
+    auto v = ReadJson(dir / "revealed.json");
+    EXPECT_EQ(v["whichGuiIsOpen"], "MachineUpgrade_Gui");
+    EXPECT_EQ(v["playerExp"], 0);
+
     // Twice the merged machines' number.
     auto l = ReadJson(dir / "landed.json");
     EXPECT_EQ(l["playerExp"], 2);
     EXPECT_EQ(l["highestMachine"], 2);
-    RunResult later = RunScript(dir, "wait 0.1\n");  // the restart also rebuilds one truck
+    RunResult later = PlayScript(dir, "wait 0.1\n");  // the restart also rebuilds one truck
     ASSERT_EQ(later.exitCode, 0) << later.output;
 }
 
 TEST(CoreLoop, TrucksPayWholeLaps) {
     GameDir dir;
-    RunResult r = RunScript(dir,
+    RunResult r = PlayScript(dir,
                             "tap Main_Gui.buyMachine_Btn\n"
                             "dump " + dir / "start.json" + "\n"
                             "wait 120\n"
@@ -61,7 +69,8 @@ TEST(CoreLoop, TrucksPayWholeLaps) {
     for (const auto& t : b["trucks"]) ASSERT_EQ(t["level"], 1);
     const double lapTime = b["trucks"][0]["pathTime"].get<double>();
     ASSERT_GT(lapTime, 1.0);
-    const double lapPay = std::nearbyint(8 * static_cast<float>(lapTime));  // Machine_1 makes 8 a second
+    // Machine_1 makes 8 a second; the standing offline-earnings bonus adds a fifth on the road too.
+    const double lapPay = std::nearbyint(8 * lapTime * static_cast<double>(1 + 0.2f));
     const double earned = b["gold"].get<double>() - a["gold"].get<double>();
     const double laps = earned / lapPay;
     EXPECT_GE(laps, 1);
@@ -71,7 +80,7 @@ TEST(CoreLoop, TrucksPayWholeLaps) {
 
 TEST(CoreLoop, MergedTrucksLeaveAndTheRestartRebuildsTrucksInCellOrder) {
     GameDir dir;
-    RunResult r = RunScript(dir,
+    RunResult r = PlayScript(dir,
                             "tap Main_Gui.buyMachine_Btn\n"
                             "tap Main_Gui.buyMachine_Btn\n"
                             "tap Main_Gui.buyMachine_Btn\n"
@@ -92,7 +101,7 @@ TEST(CoreLoop, MergedTrucksLeaveAndTheRestartRebuildsTrucksInCellOrder) {
     EXPECT_EQ(later["cells"][1]["machine"], 2);
 
     // After a restart the trucks come back one per machine, in cell order, numbered from Truck_0.
-    RunResult again = RunScript(dir, "dump " + dir / "again.json" + "\n");
+    RunResult again = PlayScript(dir, "dump " + dir / "again.json" + "\n");
     ASSERT_EQ(again.exitCode, 0) << again.output;
     auto a = ReadJson(dir / "again.json");
     std::vector<int> byCell;
@@ -111,7 +120,7 @@ TEST(CoreLoop, QuickBuyOnAFullGridOpensTheAlertAndSpendsNothing) {
     for (int i = 0; i < 4; ++i) script += "tap Main_Gui.buyMachine_Btn\n";
     script += "wait 1\ndump " + dir / "full.json" + "\n";
     script += "tap Main_Gui.buyMachine_Btn\ndump " + dir / "alert.json" + "\n";
-    RunResult r = RunScript(dir, script);
+    RunResult r = PlayScript(dir, script);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto full = ReadJson(dir / "full.json");
     auto alert = ReadJson(dir / "alert.json");
@@ -125,10 +134,10 @@ TEST(CoreLoop, TrashEmptiesTheCellForASmallRefund) {
     GameDir dir;
     std::string fill;
     for (int i = 0; i < 4; ++i) fill += "tap Main_Gui.buyMachine_Btn\n";
-    RunResult first = RunScript(dir, fill + "wait 1\nquit\n");
+    RunResult first = PlayScript(dir, fill + "wait 1\nquit\n");
     ASSERT_EQ(first.exitCode, 0) << first.output;
 
-    RunResult second = RunScript(dir,
+    RunResult second = PlayScript(dir,
                                  "wait 0.1\n"
                                  "dump " + dir / "before.json" + "\n"
                                  "drag GridCell_2 Trash\n"
@@ -145,7 +154,7 @@ TEST(CoreLoop, TrashEmptiesTheCellForASmallRefund) {
 
 TEST(CoreLoop, ARestartKeepsEveryMachineOnItsCell) {
     GameDir dir;
-    RunResult first = RunScript(dir,
+    RunResult first = PlayScript(dir,
                                 "tap Main_Gui.buyMachine_Btn\n"
                                 "tap Main_Gui.buyMachine_Btn\n"
                                 "tap Main_Gui.buyMachine_Btn\n"
@@ -156,7 +165,7 @@ TEST(CoreLoop, ARestartKeepsEveryMachineOnItsCell) {
                                 "dump " + dir / "first.json" + "\n"
                                 "quit\n");
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    RunResult second = RunScript(dir, "wait 2\ndump " + dir / "second.json" + "\n");
+    RunResult second = PlayScript(dir, "wait 2\ndump " + dir / "second.json" + "\n");
     ASSERT_EQ(second.exitCode, 0) << second.output;
     auto a = ReadJson(dir / "first.json");
     auto b = ReadJson(dir / "second.json");

@@ -33,11 +33,11 @@ void FlipSealedValue(const std::string& db, const std::string& key) {
 
 TEST(DamagedSaves, ATamperedValueReadsAsMissingAndTheRestStays) {
     GameDir dir;
-    RunResult first = RunScript(dir, "tap Main_Gui.buyMachine_Btn\nwait 1\nquit\n");
+    RunResult first = PlayScript(dir, "tap Main_Gui.buyMachine_Btn\nwait 1\nquit\n");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     FlipSealedValue(dir / "data/settings.db", "Gold");
 
-    RunResult second = RunScript(dir, "wait 0.5\ndump " + dir / "after.json" + "\n");
+    RunResult second = PlayScript(dir, "wait 0.5\ndump " + dir / "after.json" + "\n");
     ASSERT_EQ(second.exitCode, 0) << second.output;
     auto d = ReadJson(dir / "after.json");
     EXPECT_TRUE(LogHas(d, "\"Gold\""));
@@ -49,7 +49,7 @@ TEST(DamagedSaves, ATamperedValueReadsAsMissingAndTheRestStays) {
 
 TEST(DamagedSaves, ATruncatedDatabaseIsMovedAsideAndTheGameStartsFresh) {
     GameDir dir;
-    RunResult first = RunScript(dir, "tap Main_Gui.buyMachine_Btn\nwait 1\nquit\n");
+    RunResult first = PlayScript(dir, "tap Main_Gui.buyMachine_Btn\nwait 1\nquit\n");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const std::string db = dir / "data/settings.db";
     std::filesystem::remove(db + "-wal");
@@ -59,7 +59,7 @@ TEST(DamagedSaves, ATruncatedDatabaseIsMovedAsideAndTheGameStartsFresh) {
     std::filesystem::resize_file(db, 100);
     const std::string cut = ReadBytes(db);
 
-    RunResult second = RunScript(dir, "wait 0.5\ndump " + dir / "after.json" + "\n");
+    RunResult second = PlayScript(dir, "wait 0.5\ndump " + dir / "after.json" + "\n");
     ASSERT_EQ(second.exitCode, 0) << second.output;
     auto d = ReadJson(dir / "after.json");
     EXPECT_TRUE(LogHas(d, "could not be used"));

@@ -9,7 +9,8 @@ TEST(FirstRun, StartsWithTheFirstRunValuesAndKeepsThemNextTime) {
     ASSERT_EQ(first.exitCode, 0) << first.output;
     auto d = ReadJson(dir / "first.json");
     EXPECT_EQ(d["gold"], 40000);
-    EXPECT_EQ(d["gems"], 0);
+    EXPECT_EQ(d["gems"], 10);  // the first day's daily bonus, with its five golden presents
+    EXPECT_EQ(d["goldenPresentsWaiting"], 1);
     EXPECT_EQ(d["playerLevel"], 1);
     EXPECT_EQ(d["playerExp"], 0);
     EXPECT_EQ(d["highestMachine"], 1);

@@ -41,7 +41,7 @@ double ShareDiffering(const Picture& a, const Picture& b) {
 
 TEST(Screenshot, ShowsTheFrameAndChangesWhenMachinesAreBought) {
     GameDir dir;
-    RunResult r = RunScript(dir,
+    RunResult r = PlayScript(dir,
                             "wait 2\n"
                             "screenshot " + dir / "before.png" + "\n"
                             "screenshot " + dir / "again.png" + "\n"

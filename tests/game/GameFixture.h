@@ -12,6 +12,8 @@
 #include "economy/Game_Manager.h"
 #include "engine/Log.h"
 #include "grid/GridController.h"
+#include "persistence/PlayerPrefs_Saves.h"
+#include "persistence/Stores.h"
 #include "ui/Ui_Manager.h"
 
 class GameFixture : public ::testing::Test {
@@ -27,18 +29,35 @@ protected:
                 std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         clock_.Set(engine::FromLocal({2026, 3, 1, 12, 0, 0, 0}));
+        if (settleDailyBonus_) SettleDailyBonus();
         Boot();
     }
     void TearDown() override {
         game_.reset();
         std::filesystem::remove_all(dir_);
     }
+    // Today's daily bonus already collected, so that a test starts from an empty grid; tests of the
+    // bonus itself switch this off in their constructor.
+    void SettleDailyBonus() {
+        auto plain = engine::SettingsStore::Open(dir_.string(), clock_);
+        auto secure = engine::EncryptedStore::Open(*plain, dir_.string());
+        Stores::Bind(plain.get(), secure.get(), &clock_);
+        PlayerPrefs_Saves::SaveDailyBonusStartDate(clock_.Now());
+        PlayerPrefs_Saves::SaveDailyBonusCollectedDays(1);
+        Stores::Flush();
+        Stores::Bind(nullptr, nullptr, nullptr);
+    }
+    bool settleDailyBonus_ = true;
+
     // Starts (or restarts) the scene on the same data directory.
     void Boot() {
         game_.reset();
         game_ = std::make_unique<GameScene>(GameConfig{dir_.string(), RIGMERGE_SOURCE_DIR "/assets", 7}, clock_);
         game_->Start();
+        // Past the loading screen, which takes every tap while it shows.
+        if (skipLoading_) Seconds(game_->ui().loading_Gui.Loading_Delay + 0.05);
     }
+    bool skipLoading_ = true;
     void Steps(int n) {
         for (int i = 0; i < n; ++i) {
             game_->Step();

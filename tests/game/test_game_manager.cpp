@@ -104,25 +104,30 @@ TEST_F(GameManagerTest, UpArrowAddsGrowingGold) {
 TEST_F(GameManagerTest, ReturnFromPausePaysTheTimeAwayWithoutDialog) {
     grid().AddNewMachine("GridCell_0", 0, false, true);
     grid().UpdateGoldPerSec();
-    EXPECT_EQ(gm().goldProduction, 8);
-    EXPECT_EQ(gm().goldProductionOffline, 8);
+    // The standing bonuses: half again as fast, and a fifth more while away.
+    const double offline = 8 * static_cast<double>((1 + 0.2f) * (1 + 0.5f));
+    EXPECT_EQ(gm().goldProduction, 8 * 1.5);
+    EXPECT_DOUBLE_EQ(gm().goldProductionOffline, offline);
+    // The quit time is kept to the whole second, so the time away counts the fraction dropped.
+    const double away = 600 + static_cast<double>(clock_.Now() % 1000000) / 1e6;
     game_->Pause();
     clock_.Advance(600);
     game_->Resume();
-    EXPECT_DOUBLE_EQ(gm().gold, 40000 + 600 * 8);
+    EXPECT_DOUBLE_EQ(gm().gold, 40000 + away * offline);
     EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::Main_Gui);
     // A return without a pause pays nothing.
     clock_.Advance(600);
     game_->Resume();
-    EXPECT_DOUBLE_EQ(gm().gold, 40000 + 600 * 8);
+    EXPECT_DOUBLE_EQ(gm().gold, 40000 + away * offline);
 }
 
 TEST_F(GameManagerTest, OfflineEarningsAreCappedAndIgnoreAClockSetBack) {
     grid().AddNewMachine("GridCell_0", 0, false, true);
     gm().SetOfflineEarningsBoost(0.2f);
-    EXPECT_DOUBLE_EQ(gm().goldProductionOffline, 8 * static_cast<double>(1.2f));
+    const double offline = 8 * static_cast<double>((1 + 0.2f) * (1 + 0.5f));  // with the standing speed
+    EXPECT_DOUBLE_EQ(gm().goldProductionOffline, offline);
     PlayerPrefs_Saves::SaveQuitTime(clock_.Now() - 10 * 3600 * 1000000LL);
-    EXPECT_DOUBLE_EQ(gm().CalculateOfflineEarnings(), 14400 * 8 * static_cast<double>(1.2f));
+    EXPECT_DOUBLE_EQ(gm().CalculateOfflineEarnings(), 14400 * offline);
     PlayerPrefs_Saves::SaveQuitTime(clock_.Now() + 3600 * 1000000LL);
     EXPECT_EQ(gm().CalculateOfflineEarnings(), 0);
 }

@@ -191,6 +191,15 @@ TEST_F(GridTest, ANewHighestMachineGoesThroughTheRevealAndPaysOnce) {
     Seconds(0.45);
     EXPECT_EQ(machineOn(1), 3);
     EXPECT_EQ(gm().highestMachine, 3);
+    // The reveal plays and the new-machine dialog shows the machine; nothing is paid yet.
+    Seconds(3);
+    EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::MachineUpgrade_Gui);
+    EXPECT_EQ(ui().machineUpgrade_Gui.machineTitleText->text, gm().MachinesValues[2].name);
+    EXPECT_TRUE(ui().machineUpgrade_Gui.background_Btn->gameObject()->activeSelf());
+    EXPECT_EQ(gm().playerExp, 0);
+    ui().machineUpgrade_Gui.background_Btn->Click();
+    EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::Main_Gui);
+    ui().CloseMachineUpgrade();  // a second close pays nothing more
     Seconds(6);
     // 2 x 2 experience, exactly once.
     EXPECT_DOUBLE_EQ(gm().playerExp + (gm().playerLevel > 1 ? CalculationUtility::PlayerCostLevel(1) : 0), 4);

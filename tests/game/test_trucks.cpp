@@ -419,7 +419,10 @@ TEST_F(GameRoad, ATruckEntersLoadsPaysEveryLapAndLeavesByTheExit) {
     const size_t before = tc.trucks.size();
 
     CustomTruck* truck = tc.AddTruck(19);  // Machine_20: its pay stands out from any other truck's
-    const double pay = std::nearbyint(CalculationUtility::MachineProductionLevel(20) * static_cast<double>(lap));
+    // The standing offline-earnings bonus counts on the road too.
+    const float factor = 1 + gm().offlineEarningsBoost + gm().earningsBoost5X;
+    const double pay = std::nearbyint(CalculationUtility::MachineProductionLevel(20) * static_cast<double>(lap) *
+                                      static_cast<double>(factor));
     int pays = 0;
     bool loaded = false, shown = false;
     double gold = gm().gold;
@@ -435,8 +438,10 @@ TEST_F(GameRoad, ATruckEntersLoadsPaysEveryLapAndLeavesByTheExit) {
     EXPECT_TRUE(shown) << "the paid amount floats up from the truck";
     EXPECT_TRUE(loaded);
     EXPECT_FLOAT_EQ(truck->pathTime, lap);
+    // Laps come faster with the standing speed bonus.
+    const float timeScale = 1 + gm().speedBoost2X + gm().speedBoostSave;
     EXPECT_GE(pays, 3);
-    EXPECT_LE(pays, 4);
+    EXPECT_LE(pays, static_cast<int>(40 * timeScale / lap) + 1);
 
     // On the screen, clear of the interface bars.
     engine::Vec3 p = truck->transform->position();
