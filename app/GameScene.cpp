@@ -7,6 +7,9 @@
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Colliders.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/Widgets.h"
+#include "grid/GlowAnimation.h"
 #include "grid/GridController.h"
 #include "grid/InputHandler.h"
 #include "grid/MergeAnimation.h"
@@ -265,7 +268,51 @@ void GameScene::LoadContent() {
         if (e.path().extension() == ".json") screens.push_back(e.path().string());
     std::sort(screens.begin(), screens.end());
     for (const auto& file : screens) BuildLayout(scene_, file, widgets_);
+    LoadUnlocks(dir + "tuning.json");
     ui_Manager_->BindScreens(widgets_);
+}
+
+// What reaching machines 3 to 8 first shows: the feature's objects, its announcement, and a glow
+// over the first object that plays once.
+void GameScene::LoadUnlocks(const std::string& file) {
+    json root = content::LoadFile(file);
+    Ctx ctx{file, ""};
+    const json& ma = content::Require(root, "MergeAnimation", ctx);
+    const json& list = content::Array(content::Require(ma, "unlocks", ctx / "MergeAnimation"), ctx / "MergeAnimation.unlocks");
+    if (list.size() != 6) (ctx / "MergeAnimation.unlocks").Fail("expected 6 records, for machines 3 to 8");
+    for (size_t i = 0; i < list.size(); ++i) {
+        Ctx rc = (ctx / "MergeAnimation.unlocks")[i];
+        const int machine = content::Int(content::Require(list[i], "machine", rc), rc / "machine");
+        if (machine != static_cast<int>(i) + 3) (rc / "machine").Fail("expected " + std::to_string(i + 3));
+        UnlockMergeData& record = mergeAnimation_->unlockData[i];
+        auto objects = [&](const char* key, std::vector<engine::GameObject*>& out) {
+            const json& names = content::Array(content::Require(list[i], key, rc), rc / key);
+            for (size_t k = 0; k < names.size(); ++k) {
+                const std::string name = content::String(names[k], (rc / key)[k]);
+                engine::GameObject* obj = widgets_.Find(name);
+                if (!obj) ((rc / key)[k]).Fail("no widget named \"" + name + "\"");
+                out.push_back(obj);
+            }
+        };
+        objects("objects", record.unlockGOs);
+        objects("announce", record.unlockUIGOs);
+        if (record.unlockGOs.empty()) (rc / "objects").Fail("expected at least one object");
+        engine::GameObject* glow = scene_.CreateObject("UnlockGlow_" + std::to_string(machine), record.unlockGOs[0]);
+        auto& rt = glow->AddComponent<engine::RectTransform>();
+        rt.anchorMin = {0.5f, 0.5f};
+        rt.anchorMax = {0.5f, 0.5f};
+        rt.sizeDelta = {240, 240};
+        auto& img = glow->AddComponent<engine::Image>();
+        img.sprite = "glow";
+        img.color = {1.0f, 0.9f, 0.45f, 0.9f};
+        img.raycastTarget = false;
+        auto& anim = glow->AddComponent<engine::SkeletonAnimation>();
+        anim.animations["animation"] = 1.2f;
+        anim.sprite = "glow";
+        glow->AddComponent<GlowAnimation>().playerAnim = &anim;
+        glow->SetActive(false);
+        record.glowGO = glow;
+    }
 }
 
 void GameScene::Start() {

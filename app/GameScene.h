@@ -60,6 +60,7 @@ public:
 
 private:
     void LoadContent();
+    void LoadUnlocks(const std::string& file);
 
     GameConfig config_;
     engine::WallClock& clock_;

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Routines.h"
 #include "engine/Scene.h"
+#include "engine/SkeletonAnimation.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
 #include "services/Particles_Manager.h"
@@ -51,6 +52,9 @@ void MergeAnimation::Build() {
     bolt.width = 3.0f;
     bolt.height = 4.0f;
     bolt.sortingOrder = 41;
+    auto& flash = lightningAnimation->AddComponent<engine::SkeletonAnimation>();
+    flash.animations["animation"] = 0.5f;
+    flash.sprite = "lightning";
     lightningAnimation->SetActive(false);
     drill1Pos = drill1->position();
     drill1Scale = drill1->localScale();
@@ -121,7 +125,13 @@ void MergeAnimation::Animation1(const std::string& oldSprite, const std::string&
 
     engine::GameObject* bolt = lightningAnimation;
     // The lightning flashes for as long as the first machine shakes.
-    scene.routines().Invoke(this, 0.3f, [bolt] { bolt->SetActive(true); }, "RevealLightning");
+    scene.routines().Invoke(this, 0.3f, [bolt] {
+        bolt->SetActive(true);
+        if (auto* flash = bolt->GetComponent<engine::SkeletonAnimation>()) {
+            flash->Initialize();
+            flash->PlayOnce(0, "animation");
+        }
+    }, "RevealLightning");
     tw.Rotate(*drill1, -10, 0.1f)
         .SetDelay(0.3f)
         .SetEase(Ease::InOutQuad)
