@@ -1,0 +1,182 @@
+// The screen manager: loading, screens fading in and closing, the back key, the standing bonuses,
+// and the reveal's unlocks.
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "engine/Audio.h"
+#include "engine/Widgets.h"
+#include "grid/MergeAnimation.h"
+#include "persistence/PlayerPrefs_Saves.h"
+#include "persistence/PlayerPrefs_Settings.h"
+
+namespace {
+
+class ScreensTest : public GameFixture {
+protected:
+    void SetUp() override {
+        engine::AudioListener::SetBackend(&audio_);
+        GameFixture::SetUp();
+        PlayerPrefs_Settings::SaveCanShowRatePopUp(false);
+    }
+    void TearDown() override {
+        GameFixture::TearDown();
+        engine::AudioListener::SetBackend(nullptr);
+    }
+    void PressBack() {
+        game_->scene().input().PressKey(engine::Key::Escape);
+        Steps(1);
+    }
+    FeatureScreen_Gui& quests() { return ui().quests_Gui; }
+    engine::RecordingAudioBackend audio_;
+};
+
+class LoadingTest : public ScreensTest {
+protected:
+    LoadingTest() { skipLoading_ = false; }
+};
+
+class DailyBonusTest : public ScreensTest {
+protected:
+    DailyBonusTest() { settleDailyBonus_ = false; }
+};
+
+}  // namespace
+
+TEST_F(LoadingTest, EveryScreenWaitsTransparentBehindTheLoadingScreen) {
+    Steps(1);
+    EXPECT_TRUE(ui().loading_Gui.thisPanel->activeSelf());
+    EXPECT_TRUE(quests().thisPanel->activeSelf());
+    EXPECT_EQ(quests().thisCanvasGroup->alpha, 0);
+    EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::Main_Gui);
+    Seconds(ui().loading_Gui.Loading_Delay + 0.05);
+    EXPECT_FALSE(ui().loading_Gui.thisPanel->activeSelf());
+    EXPECT_FALSE(quests().thisPanel->activeSelf());
+    EXPECT_FALSE(ui().animation_Gui.thisPanel->activeSelf());
+    EXPECT_EQ(quests().thisCanvasGroup->alpha, 1);
+}
+
+TEST_F(ScreensTest, AScreenFadesInThenTakesItsStateAndClosesAtOnce) {
+    ui().OpenFeatureScreen(quests(), WhichGuiIsOpen::Quests_Gui);
+    EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::Between);
+    EXPECT_TRUE(ui().animation_Gui.thisPanel->activeSelf());
+    Steps(8);
+    EXPECT_GT(quests().thisCanvasGroup->alpha, 0);
+    EXPECT_LT(quests().thisCanvasGroup->alpha, 1);
+    // Opening again before the fade ends starts it over.
+    ui().OpenFeatureScreen(quests(), WhichGuiIsOpen::Quests_Gui);
+    Steps(1);
+    EXPECT_LT(quests().thisCanvasGroup->alpha, 0.15f);
+    int steps = 1;
+    while (quests().thisCanvasGroup->alpha < 1 && steps < 30) {
+        Steps(1);
+        ++steps;
+    }
+    EXPECT_NEAR(steps, 15, 1);  // a quarter of a second: the last alpha written is exactly 1 ...
+    EXPECT_EQ(quests().thisCanvasGroup->alpha, 1);
+    EXPECT_EQ(ui().game_Gui.thisCanvasGroup->alpha, 0);
+    EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::Between);
+    Steps(1);  // ... and the state follows one frame later
+    EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::Quests_Gui);
+    EXPECT_FALSE(ui().animation_Gui.thisPanel->activeSelf());
+
+    quests().back_Btn->Click();
+    EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::Main_Gui);
+    EXPECT_FALSE(quests().thisPanel->activeSelf());
+    EXPECT_EQ(ui().game_Gui.thisCanvasGroup->alpha, 1);
+    EXPECT_EQ(audio_.played.back(), "MenuBack");
+}
+
+TEST_F(ScreensTest, TheBackKey) {
+    // On the game screen: the back sound and nothing else.
+    audio_.played.clear();
+    PressBack();
+    EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::Main_Gui);
+    EXPECT_EQ(audio_.played, std::vector<std::string>{"MenuBack"});
+
+    // During a fade: nothing, not even a sound.
+    ui().OpenFeatureScreen(quests(), WhichGuiIsOpen::Quests_Gui);
+    audio_.played.clear();
+    PressBack();
+    EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::Between);
+    EXPECT_TRUE(audio_.played.empty());
+    Seconds(0.5);
+
+    // A reward dialog over a screen goes first, silently; the next press closes the screen.
+    ui().OpenRewardGui(RewardGuiType::Gems, "+20");
+    EXPECT_EQ(ui().reward_Gui.reward_Text->text, "+20 Gems");
+    PressBack();
+    EXPECT_FALSE(ui().reward_Gui.thisPanel->activeSelf());
+    EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::Quests_Gui);
+    EXPECT_TRUE(audio_.played.empty());
+    PressBack();
+    EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::Main_Gui);
+    EXPECT_EQ(audio_.played, std::vector<std::string>{"MenuBack"});
+
+    // The level-up dialog is not closed by the back key.
+    gm().IncreaseExp(8);
+    Seconds(1.2);
+    PressBack();
+    EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::LevelUp_Gui);
+}
+
+TEST_F(ScreensTest, StandingBonusesApplyOnceAtStart) {
+    EXPECT_TRUE(ui().standingBonusesApplied);
+    EXPECT_FLOAT_EQ(gm().offlineEarningsBoost, 0.2f);
+    EXPECT_FLOAT_EQ(gm().speedBoostSave, 0.5f);
+    ui().ApplyStandingBonuses();
+    EXPECT_FLOAT_EQ(gm().speedBoostSave, 0.5f);
+}
+
+TEST_F(DailyBonusTest, TheDailyBonusCountsWholeDaysFromItsFirstGrant) {
+    // The first start grants one day: five golden presents (four fit) and ten gems.
+    EXPECT_EQ(gm().gems, 10);
+    EXPECT_EQ(grid().goldenPresents, 1);
+    EXPECT_EQ(PlayerPrefs_Saves::LoadDailyBonusCollectedDays(), 1);
+    int presents = 0;
+    for (const auto& [id, cell] : GridController::grid) presents += cell->HasPresent() || cell->HasMachine();
+    EXPECT_EQ(presents, 4);
+    const engine::Instant start = *PlayerPrefs_Saves::LoadDailyBonusStartDate();
+
+    // Within the same 24 hours: nothing.
+    game_->Quit();
+    clock_.Advance(23 * 3600);
+    Boot();
+    EXPECT_EQ(gm().gems, 10);
+    EXPECT_EQ(PlayerPrefs_Saves::LoadDailyBonusCollectedDays(), 1);
+
+    // Three days and two hours after the first grant, one day collected: three days more.
+    game_->Quit();
+    clock_.Set(start + (3 * 24 + 2) * 3600LL * 1000000);
+    Boot();
+    EXPECT_EQ(gm().gems, 40);
+    EXPECT_EQ(PlayerPrefs_Saves::LoadDailyBonusCollectedDays(), 4);
+
+    // A clock set back grants nothing and writes nothing.
+    game_->Quit();
+    clock_.Set(start - 5 * 24 * 3600LL * 1000000);
+    Boot();
+    EXPECT_EQ(gm().gems, 40);
+    EXPECT_EQ(PlayerPrefs_Saves::LoadDailyBonusCollectedDays(), 4);
+}
+
+TEST_F(ScreensTest, UnlocksFollowTheHighestMachine) {
+    MergeAnimation& reveal = *game_->scene().FindWithTag("MergeAnimation")->GetComponent<MergeAnimation>();
+    auto shown = [&](int number) { return reveal.unlockData[number - 3].unlockGOs[0]->activeSelf(); };
+    for (int n = 3; n <= 8; ++n) EXPECT_FALSE(shown(n)) << n;  // a new player has reached machine 1
+
+    EXPECT_TRUE(reveal.UnlockData(3, true));
+    EXPECT_TRUE(shown(3));
+    EXPECT_TRUE(reveal.UnlockData(5, true));
+    EXPECT_TRUE(shown(5));
+    EXPECT_FALSE(reveal.unlockData[1].unlockUIGOs[0]->activeSelf());  // record 4's announcement hidden
+    EXPECT_TRUE(reveal.unlockData[2].unlockUIGOs[0]->activeSelf());
+    EXPECT_TRUE(reveal.UnlockData(9, true));
+    EXPECT_TRUE(reveal.unlockedEverything);
+    EXPECT_FALSE(reveal.UnlockData(10, true));
+
+    reveal.unlockedEverything = false;
+    reveal.LockEverything(5);
+    EXPECT_TRUE(shown(5));
+    EXPECT_FALSE(shown(6));
+    EXPECT_FALSE(shown(8));
+}
