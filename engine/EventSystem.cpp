@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/ScrollRect.h"
 #include "engine/Widgets.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ GameObject* EventSystem::Raycast(Vec2 canvasPoint) const {
     Hit* h = &hit;  // one pointer keeps the visitor inside std::function's own storage
     ForEachWidget(scene_, [h](const WidgetVisit& v) {
         if (v.canvas->raycasterEnabled && v.blocksRaycasts && v.rect.Contains(h->point) &&
-            IsRaycastTarget(*v.object))
+            (!v.clipped || v.clip.Contains(h->point)) && IsRaycastTarget(*v.object))
             h->top = v.object;  // later in draw order is on top
     });
     return hit.top;
@@ -51,9 +52,24 @@ Selectable* EventSystem::PressedBy(int pointerId) const {
     return nullptr;
 }
 
+ScrollRect* EventSystem::DraggedBy(int pointerId) const {
+    for (const Pointer& p : pointers_)
+        if (p.id == pointerId) return p.dragging ? p.scroll : nullptr;
+    return nullptr;
+}
+
 void EventSystem::Forget(const GameObject* obj) {
-    for (Pointer& p : pointers_)
+    for (Pointer& p : pointers_) {
         if (p.pressedObj == obj) p.pressed = nullptr, p.pressedObj = nullptr;
+        if (p.scrollObj == obj) p.scroll = nullptr, p.scrollObj = nullptr, p.dragging = false;
+    }
+}
+
+void EventSystem::Release(Pointer& p) {
+    if (p.pressed) p.pressed->pressed = false;
+    p.pressed = nullptr, p.pressedObj = nullptr;
+    if (p.dragging && p.scroll) p.scroll->EndDrag();
+    p.scroll = nullptr, p.scrollObj = nullptr, p.dragging = false;
 }
 
 bool EventSystem::HandlePointer(const PointerEvent& e) {
@@ -68,12 +84,14 @@ bool EventSystem::HandlePointer(const PointerEvent& e) {
             if (!hit) return false;
             Pointer* ptr = FindPointer(e.pointerId);
             if (!ptr) {
-                pointers_.push_back({e.pointerId, nullptr, nullptr});
+                pointers_.push_back({e.pointerId});
                 ptr = &pointers_.back();
-            } else if (ptr->pressed) {
-                ptr->pressed->pressed = false;  // a lost Up: start over
-                ptr->pressed = nullptr, ptr->pressedObj = nullptr;
+            } else {
+                Release(*ptr);  // a lost Up: start over
             }
+            ptr->downAt = at;
+            if (ScrollRect* scroll = hit->GetComponentInParent<ScrollRect>(); scroll && scroll->IsUsable())
+                ptr->scroll = scroll, ptr->scrollObj = scroll->gameObject();
             Selectable* sel = hit->GetComponentInParent<Selectable>();
             const bool heldByOther = std::any_of(pointers_.begin(), pointers_.end(),
                                                  [&](const Pointer& p) { return p.pressed == sel; });
@@ -87,13 +105,23 @@ bool EventSystem::HandlePointer(const PointerEvent& e) {
         case PointerEvent::Drag: {
             Pointer* ptr = FindPointer(e.pointerId);
             if (!ptr) return false;
-            if (ptr->pressed) ptr->pressed->pressed = selectableAt(at) == ptr->pressed;
+            if (ptr->scroll && !ptr->dragging && (at - ptr->downAt).Length() >= ptr->scroll->dragThreshold &&
+                !ptr->scroll->dragging()) {
+                // From here on the pointer scrolls; what it pressed is let go without a click.
+                if (ptr->pressed) ptr->pressed->pressed = false;
+                ptr->pressed = nullptr, ptr->pressedObj = nullptr;
+                ptr->dragging = true;
+                ptr->scroll->BeginDrag(at);
+            }
+            if (ptr->dragging) ptr->scroll->DragTo(at);
+            else if (ptr->pressed) ptr->pressed->pressed = selectableAt(at) == ptr->pressed;
             return true;
         }
         case PointerEvent::Up: {
             Pointer* ptr = FindPointer(e.pointerId);
             if (!ptr) return false;
             Selectable* sel = ptr->pressed;
+            if (ptr->dragging) ptr->scroll->EndDrag();
             pointers_.erase(pointers_.begin() + (ptr - pointers_.data()));
             if (sel) {
                 sel->pressed = false;

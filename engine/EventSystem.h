@@ -1,5 +1,5 @@
 // Pointer events for the interface: finds the top-most widget under a point and drives the
-// pressed state and clicks of buttons and toggles.
+// pressed state and clicks of buttons and toggles, and the drags of scroll views.
 #pragma once
 #include <vector>
 
@@ -11,6 +11,7 @@ namespace engine {
 class GameObject;
 class Scene;
 struct Selectable;
+struct ScrollRect;
 
 class EventSystem {
 public:
@@ -19,12 +20,15 @@ public:
     EventSystem& operator=(const EventSystem&) = delete;
 
     // Top-most widget under the canvas point, or nullptr. A widget counts when it is active in
-    // hierarchy, has an Image or Text that is a raycast target, contains the point, its
-    // canvas's raycaster is enabled and every CanvasGroup above it blocks raycasts.
+    // hierarchy, has an Image or Text that is a raycast target, contains the point, lies inside
+    // the masks above it, its canvas and the canvas's raycaster are enabled and every CanvasGroup
+    // above it blocks raycasts.
     GameObject* Raycast(Vec2 canvasPoint) const;
 
     // Returns true when the interface took the event (the play area should then ignore it):
-    // a Down on a widget, and the Drags and Up of a pointer that went down on one.
+    // a Down on a widget, and the Drags and Up of a pointer that went down on one. A pointer
+    // that went down inside a scroll view and moves past its drag threshold scrolls it instead
+    // of clicking: the button it pressed is let go.
     bool HandlePointer(const PointerEvent& e);
 
     // Pixels of the screen the pointer events are measured on; scaled to the canvas.
@@ -33,16 +37,26 @@ public:
 
     // The selectable a pointer holds pressed, or nullptr.
     Selectable* PressedBy(int pointerId) const;
+    // The scroll view a pointer is dragging, or nullptr.
+    ScrollRect* DraggedBy(int pointerId) const;
     // Drops everything tied to obj (called by the scene when obj is removed).
     void Forget(const GameObject* obj);
-    void Reset() { pointers_.clear(); }
+    void Reset() {
+        for (Pointer& p : pointers_) Release(p);
+        pointers_.clear();
+    }
 
 private:
     struct Pointer {
         int id;
-        Selectable* pressed;      // nullptr when the pointer went down on a plain widget
-        GameObject* pressedObj;
+        Selectable* pressed = nullptr;  // nullptr when the pointer went down on a plain widget
+        GameObject* pressedObj = nullptr;
+        ScrollRect* scroll = nullptr;   // the scroll view it went down in, if any
+        GameObject* scrollObj = nullptr;
+        Vec2 downAt{};
+        bool dragging = false;          // the scroll view owns this pointer's drags
     };
+    void Release(Pointer& p);
     Pointer* FindPointer(int id);
 
     Scene& scene_;

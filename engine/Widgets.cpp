@@ -69,6 +69,7 @@ struct Layer {
 void CollectLayers(const GameObject& obj, bool underCanvas, std::vector<Layer>& out) {
     if (!obj.activeSelf() || obj.IsDestroyed()) return;
     const Canvas* canvas = obj.GetComponent<Canvas>();
+    if (canvas && !canvas->enabled) return;  // and every canvas below it
     if (canvas && (!underCanvas || canvas->overrideSorting)) out.push_back({&obj, canvas});
     const Transform& t = obj.transform();
     for (int i = 0; i < t.childCount(); ++i)
@@ -80,28 +81,61 @@ struct Walk {
     const std::function<void(const WidgetVisit&)>* fn;
 };
 
-void VisitTree(const Walk& w, const GameObject& obj, const Frame& pf, bool rootCanvas,
-               float alpha, bool blocks, bool interactable, int depth) {
+// What the objects above pass down to their children.
+struct Inherited {
+    float alpha = 1;
+    bool blocks = true;
+    bool interactable = true;
+    bool clipped = false;
+    Rect clip{};
+};
+
+void VisitTree(const Walk& w, const GameObject& obj, const Frame& pf, bool rootCanvas, Inherited in,
+               int depth) {
     if (!obj.activeSelf() || obj.IsDestroyed()) return;
     if (depth > 0) {
-        const Canvas* c = obj.GetComponent<Canvas>();
-        if (c && c->overrideSorting) return;  // drawn as a layer of its own
+        if (const Canvas* c = obj.GetComponent<Canvas>()) {
+            if (c->overrideSorting) return;  // drawn as a layer of its own
+            if (!c->enabled) return;
+        }
     }
     const Frame f = ChildFrame(pf, obj, rootCanvas);
     if (const auto* g = obj.GetComponent<CanvasGroup>()) {
-        alpha *= g->alpha;
-        blocks = blocks && g->blocksRaycasts;
-        interactable = interactable && g->interactable;
+        in.alpha *= g->alpha;
+        in.blocks = in.blocks && g->blocksRaycasts;
+        in.interactable = in.interactable && g->interactable;
     }
-    (*w.fn)({const_cast<GameObject*>(&obj), ToCanvas(f), alpha, depth, w.canvas, blocks,
-             interactable});
+    const Rect rect = ToCanvas(f);
+    (*w.fn)({const_cast<GameObject*>(&obj), rect, in.alpha, depth, w.canvas, in.blocks, in.interactable,
+             in.clipped, in.clip});
+    if (obj.GetComponent<RectMask2D>()) {
+        in.clip = in.clipped ? in.clip.Intersect(rect) : rect;
+        in.clipped = true;
+    }
     const Transform& t = obj.transform();
     for (int i = 0; i < t.childCount(); ++i)
-        VisitTree(w, *t.GetChild(i)->gameObject(), f, false, alpha, blocks, interactable,
-                  depth + 1);
+        VisitTree(w, *t.GetChild(i)->gameObject(), f, false, in, depth + 1);
+}
+
+// The clip that the masks from obj up to its root put on obj's children.
+Inherited ClipBelow(const GameObject& obj) {
+    Inherited in;
+    for (const GameObject* o = &obj; o; o = o->parent()) {
+        if (!o->GetComponent<RectMask2D>()) continue;
+        const Rect r = CanvasRect(*o);
+        in.clip = in.clipped ? in.clip.Intersect(r) : r;
+        in.clipped = true;
+    }
+    return in;
 }
 
 }  // namespace
+
+Rect Rect::Intersect(const Rect& o) const {
+    const float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    const float x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
 
 Rect CanvasRect(const GameObject& obj) {
     bool under = false;
@@ -170,10 +204,11 @@ void ForEachWidget(const Scene& scene, const std::function<void(const WidgetVisi
         bool under = false;
         Frame pf = parent ? FrameOf(*parent, under) : CanvasFrame();
         const bool rootCanvas = !under;
-        float alpha = parent ? EffectiveAlpha(*parent) : 1;
-        bool blocks = parent ? GroupsBlockRaycasts(*parent) : true;
-        bool inter = parent ? GroupsInteractable(*parent) : true;
-        VisitTree({l.canvas, &fn}, *l.obj, pf, rootCanvas, alpha, blocks, inter, 0);
+        Inherited in = parent ? ClipBelow(*parent) : Inherited{};
+        in.alpha = parent ? EffectiveAlpha(*parent) : 1;
+        in.blocks = parent ? GroupsBlockRaycasts(*parent) : true;
+        in.interactable = parent ? GroupsInteractable(*parent) : true;
+        VisitTree({l.canvas, &fn}, *l.obj, pf, rootCanvas, in, 0);
     }
     --inUse;
 }

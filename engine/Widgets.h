@@ -25,6 +25,8 @@ inline constexpr float kCanvasHeight = 1920;
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
     bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    // The overlap of both rects; zero-sized when they do not meet.
+    Rect Intersect(const Rect& o) const;
     Vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
     bool operator==(const Rect&) const = default;
 };
@@ -51,11 +53,17 @@ struct RectTransform : ComponentOf<RectTransform> {
 Rect CanvasRect(const GameObject& obj);
 
 struct Canvas : ComponentOf<Canvas> {
+    // Off: nothing under the canvas is drawn or hit, while its objects stay active.
+    bool enabled = true;
     int sortingOrder = 0;  // higher draws (and is hit) on top
     // A canvas under another one draws in its parent's order unless it overrides sorting.
     bool overrideSorting = false;
     bool raycasterEnabled = true;
 };
+
+// Everything below this object is drawn and hit only inside the object's own rect (a scroll
+// view's viewport). Masks nest: the clip is the overlap of all of them.
+struct RectMask2D : ComponentOf<RectMask2D> {};
 
 struct CanvasGroup : ComponentOf<CanvasGroup> {
     float alpha = 1;
@@ -137,9 +145,13 @@ struct WidgetVisit {
     const Canvas* canvas;  // the canvas whose order it draws in
     bool blocksRaycasts;   // every CanvasGroup so far blocks raycasts
     bool interactable;     // every CanvasGroup so far is interactable
+    // Set when a RectMask2D lies above the object: it shows, and takes pointers, only inside
+    // clip (canvas pixels). The object's own mask does not clip the object itself.
+    bool clipped = false;
+    Rect clip{};
 };
 
-// Walks every object active in hierarchy under a canvas in draw order: canvases by sorting
+// Walks every object active in hierarchy under an enabled canvas in draw order: canvases by sorting
 // order (ties in tree order), each canvas depth-first with later siblings after earlier ones.
 void ForEachWidget(const Scene& scene, const std::function<void(const WidgetVisit&)>& fn);
 
