@@ -9,6 +9,8 @@
 #include "economy/CalculationUtility.h"
 #include "economy/Game_Manager.h"
 #include "grid/GridController.h"
+#include "ui/LayoutBuilder.h"
+#include "ui/Ui_Manager.h"
 #include "engine/Log.h"
 
 namespace {
@@ -101,6 +103,39 @@ void BM_FastForwardHourFullGrid(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FastForwardHourFullGrid)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The whole interface built from its layout files: every screen, dialog and the shop's rows.
+void BM_BuildInterface(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    for (auto _ : state) {
+        engine::Scene scene(1);
+        WidgetRegistry registry;
+        BuildLayout(scene, RIGMERGE_SOURCE_DIR "/assets/layout.json", registry);
+        for (const auto& e : std::filesystem::directory_iterator(RIGMERGE_SOURCE_DIR "/assets/screens"))
+            BuildLayout(scene, e.path().string(), registry);
+        benchmark::DoNotOptimize(registry.all().size());
+    }
+}
+BENCHMARK(BM_BuildInterface)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A 60 Hz step while a screen fades in and the gold counter runs.
+void BM_StepWhileAScreenFades(benchmark::State& state) {
+    FullGrid g;
+    Ui_Manager& ui = g.game->ui();
+    int i = 0;
+    for (auto _ : state) {
+        if (i % 20 == 0) {
+            state.PauseTiming();
+            ui.CloseFeatureScreen(ui.quests_Gui);
+            ui.OpenFeatureScreen(ui.quests_Gui, WhichGuiIsOpen::Quests_Gui);
+            g.game->game().AddGold(1000);
+            state.ResumeTiming();
+        }
+        ++i;
+        g.Step();
+    }
+}
+BENCHMARK(BM_StepWhileAScreenFades)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_FormatNumber(benchmark::State& state) {
     const double values[] = {0.5, 999.99, 40000, 1234567, 2.5e18, 1.7976931348623157e308};
