@@ -22,11 +22,14 @@ void Input::BeginStep() {
     eventsNow_.clear();
     eventsNow_.swap(eventsQueued_);  // both keep their capacity
     if (!eventsNow_.empty()) lastPointer_ = eventsNow_.back().screen;
+    textNow_.swap(textQueued_);
+    textQueued_.clear();
 }
 
 void Input::EndStep() {
     std::fill(std::begin(keysNow_), std::end(keysNow_), false);
     eventsNow_.clear();
+    textNow_.clear();
 }
 
 }  // namespace engine

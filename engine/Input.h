@@ -3,14 +3,15 @@
 // at the start of each step and EndStep at its end.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/Math.h"
 
 namespace engine {
 
-enum class Key { Escape, Up, Down };
-inline constexpr int kKeyCount = 3;
+enum class Key { Escape, Up, Down, Backspace, Return };
+inline constexpr int kKeyCount = 5;
 
 struct PointerEvent {
     enum Type { Down, Drag, Up } type;
@@ -25,6 +26,9 @@ public:
     Input();
 
     void PressKey(Key k);
+    // Text typed by the player (UTF-8), for the focused text field during the next step.
+    void TypeText(const std::string& utf8) { textQueued_ += utf8; }
+    const std::string& typedText() const { return textNow_; }
     void Push(PointerEvent e);
 
     // True during the step after the key was pressed.
@@ -42,6 +46,7 @@ private:
     bool keysQueued_[kKeyCount] = {};
     bool keysNow_[kKeyCount] = {};
     std::vector<PointerEvent> eventsQueued_;
+    std::string textQueued_, textNow_;
     std::vector<PointerEvent> eventsNow_;
     Vec2 lastPointer_{};
 };
