@@ -253,8 +253,8 @@ void GameScene::LoadContent() {
         trash->transform().SetPosition(trashPosition_);
         auto& r = trash->AddComponent<engine::SpriteRenderer>();
         r.sprite = "trash";
-        r.width = r.height = 1.6f;
-        trash->AddComponent<engine::BoxCollider2D>().size = {1.6f, 1.6f};
+        r.width = r.height = 1.1f;
+        trash->AddComponent<engine::BoxCollider2D>().size = {1.2f, 1.2f};
     }
 
     // The road, its trigger areas and one truck template per machine level.
@@ -270,6 +270,7 @@ void GameScene::LoadContent() {
     for (const auto& file : screens) BuildLayout(scene_, file, widgets_);
     LoadUnlocks(dir + "tuning.json");
     ui_Manager_->BindScreens(widgets_);
+    ui_Manager_->shop_Gui.LoadLinks(dir + "links.json");
 }
 
 // What reaching machines 3 to 8 first shows: the feature's objects, its announcement, and a glow
