@@ -46,10 +46,14 @@ TEST(BadInput, AScriptLineStopsTheRunWithItsNumberBeforeAnythingHappens) {
 
 TEST(BadInput, ATargetThatDoesNotExistFailsClearly) {
     GameDir dir;
-    RunResult r = RunScript(dir, "wait 0.1\ntap Shop_Gui.back_Btn\n");
+    RunResult r = RunScript(dir, "wait 0.1\ntap Garage_Gui.back_Btn\n");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.output.find("line 2"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("Shop_Gui.back_Btn"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Garage_Gui.back_Btn"), std::string::npos) << r.output;
+    // A widget that exists but is not shown cannot be tapped either.
+    RunResult hidden = RunScript(dir, "wait 2\ntap LevelUp_Gui.background_Btn\n");
+    EXPECT_EQ(hidden.exitCode, 2);
+    EXPECT_NE(hidden.output.find("is not shown"), std::string::npos) << hidden.output;
 }
 
 TEST(BadInput, ABadContentFileNamesTheFileAndField) {
