@@ -4,6 +4,7 @@
 
 #include "GameFixture.h"
 #include "engine/Audio.h"
+#include "economy/CalculationUtility.h"
 #include "engine/Widgets.h"
 #include "grid/MergeAnimation.h"
 #include "persistence/PlayerPrefs_Saves.h"
@@ -179,4 +180,30 @@ TEST_F(ScreensTest, UnlocksFollowTheHighestMachine) {
     EXPECT_TRUE(shown(5));
     EXPECT_FALSE(shown(6));
     EXPECT_FALSE(shown(8));
+}
+
+TEST_F(ScreensTest, TheNewMachineDialogCanBeClosedOnceItsCloseMarkHasPoppedIn) {
+    struct Case {
+        int machine;
+        bool unlock;
+        double tappableAfter;  // the close mark pops in for 0.3 s from its start time
+    } cases[] = {{3, false, 0.95 + 0.3}, {3, true, 1.3 + 0.3}, {50, false, 0.6 + 0.3}, {50, true, 0.95 + 0.3}};
+    for (const auto& c : cases) {
+        ui().OpenMachineUpgrade();
+        EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::Between);
+        ui().MachineUpgradeIsOpen(c.machine, c.unlock);
+        EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::MachineUpgrade_Gui);
+        EXPECT_EQ(ui().machineUpgrade_Gui.nextDrillRect->gameObject()->activeSelf(), c.machine == 3);
+        int steps = 0;
+        while (!ui().machineUpgrade_Gui.background_Btn->gameObject()->activeSelf() && steps < 300) {
+            Steps(1);
+            ++steps;
+        }
+        EXPECT_NEAR(steps / 60.0, c.tappableAfter, 1.5 / 60) << c.machine << (c.unlock ? " with" : " without");
+        EXPECT_EQ(ui().machineUpgrade_Gui.unlocksCanvasGroup->alpha, c.unlock ? 1 : 0);
+        ui().CloseMachineUpgrade();
+        EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::Main_Gui);
+    }
+    EXPECT_EQ(ui().machineUpgrade_Gui.earningText->text,
+              CalculationUtility::FormatNumber(gm().MachinesValues[49].production) + "/sec");
 }
