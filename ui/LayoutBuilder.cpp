@@ -1,6 +1,7 @@
 #include "ui/LayoutBuilder.h"
 
 #include "engine/Scene.h"
+#include "engine/ScrollRect.h"
 #include "engine/Widgets.h"
 #include "ui/ContentJson.h"
 
@@ -35,6 +36,35 @@ engine::Color ColorOf(const json& v, const Ctx& ctx) {
         }
     }
     ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+}
+
+bool IsBelow(const engine::GameObject* obj, const engine::GameObject* ancestor) {
+    for (const engine::GameObject* o = obj ? obj->parent() : nullptr; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+// "scroll": {"viewport": name, "content": name, "vertical", "horizontal", "threshold"}: the
+// viewport lies below the scroll view and clips, the content lies below the viewport.
+void BuildScroll(engine::GameObject* obj, const json& sc, const Ctx& ctx, const WidgetRegistry& registry) {
+    if (!sc.is_object()) ctx.Fail("expected an object");
+    auto& scroll = obj->AddComponent<engine::ScrollRect>();
+    auto below = [&](const char* key, const engine::GameObject* ancestor, const char* what) {
+        Ctx kc = ctx / key;
+        std::string name = content::String(content::Require(sc, key, ctx), kc);
+        engine::GameObject* w = registry.Find(name);
+        if (!w || !IsBelow(w, ancestor)) kc.Fail("\"" + name + "\" is not a widget below " + what);
+        return w;
+    };
+    scroll.viewport = below("viewport", obj, "the scroll view");
+    scroll.content = below("content", scroll.viewport, "the viewport");
+    if (!scroll.viewport->GetComponent<engine::RectMask2D>()) scroll.viewport->AddComponent<engine::RectMask2D>();
+    if (sc.contains("vertical")) scroll.vertical = content::Bool(sc["vertical"], ctx / "vertical");
+    if (sc.contains("horizontal")) scroll.horizontal = content::Bool(sc["horizontal"], ctx / "horizontal");
+    if (sc.contains("threshold")) {
+        scroll.dragThreshold = static_cast<float>(content::Number(sc["threshold"], ctx / "threshold"));
+        if (scroll.dragThreshold < 0) (ctx / "threshold").Fail("expected 0 or more");
+    }
 }
 
 engine::TextAlign AlignOf(const std::string& s, const Ctx& ctx) {
@@ -101,6 +131,8 @@ void BuildNode(engine::Scene& scene, const json& node, engine::GameObject* paren
         const json& kids = content::Array(node["children"], ctx / "children");
         for (size_t i = 0; i < kids.size(); ++i) BuildNode(scene, kids[i], obj, (ctx / "children")[i], registry);
     }
+    // After the children: the scroll view names two of them.
+    if (node.contains("scroll")) BuildScroll(obj, node["scroll"], ctx / "scroll", registry);
 }
 
 }  // namespace

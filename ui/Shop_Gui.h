@@ -1,22 +1,30 @@
-// The shop screen's widgets: two tabs (machines and other upgrades), the scrolling machine list
-// built from one template row, and the social links.
+// The shop screen's widgets: two tabs (machines, and the other upgrades), the scrolling machine
+// list built from one template row, and the social links with their one-time gem reward.
+//
+// A template row has this child order, which the row builder relies on: the row itself (canvas
+// group, image), child 0 the buy button (canvas group, button, image) with its price text
+// (child 0) and discount badge (child 1), then the machine picture, the truck picture, the name,
+// the production and the level number.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "engine/Math.h"
+
 namespace engine {
 class GameObject;
 class Transform;
-class CanvasGroup;
-class Canvas;
-class Button;
-class Image;
-class RectTransform;
-class ScrollRect;
+struct CanvasGroup;
+struct Canvas;
+struct Button;
+struct Image;
+struct RectTransform;
+struct ScrollRect;
 }  // namespace engine
 class WidgetRegistry;
 
 struct Shop_Gui {
+    // Shown and hidden by switching the canvas and its input raycaster (thisRaycaster) together.
     engine::Canvas* thisCanvas = nullptr;
     engine::CanvasGroup* thisCanvasGroup = nullptr;
     engine::Transform* shopPanel = nullptr;
@@ -29,12 +37,32 @@ struct Shop_Gui {
     engine::Button* back_Btn = nullptr;
     engine::ScrollRect* machines_Scroll = nullptr;
     engine::RectTransform* machinesContent = nullptr;
-    engine::GameObject* machineTemplate = nullptr;
-    std::vector<engine::GameObject*> defaultItems;
-    int rewardSocialMedia = 10;
+    // The first gives the rows' size and the first row's place, the second the spacing.
+    engine::RectTransform* machinePanel_Row1 = nullptr;
+    engine::RectTransform* machinePanel_Row2 = nullptr;
+    std::vector<engine::GameObject*> defaultItems;  // hidden once the list is built
+    std::vector<engine::GameObject*> machineRows;   // one per catalogue entry, in level order
+    // Where the shop's boost upgrade rows go on the other tab.
+    engine::RectTransform* boostRows = nullptr;
 
-    // Shows or hides the shop by its canvas and the canvas's input raycaster.
+    // The studio's pages, and the gems the first visit through a reward link pays.
+    std::string facebookAddress, twitterAddress;
+    int rewardSocialMedia = 10;
+    engine::Button* facebookReward_Btn = nullptr;
+    engine::Button* twitterReward_Btn = nullptr;
+    engine::GameObject* facebookReward_Badge = nullptr;  // "+10" until the reward is taken
+    engine::GameObject* twitterReward_Badge = nullptr;
+
     void SetCanvas(bool on);
     void CloseDefault_Items();
+    // Throws ContentError naming the layout file when a widget or the template row's shape is wrong.
     void Bind(const WidgetRegistry& r);
+    // The addresses and the reward amount from their content file.
+    void LoadLinks(const std::string& path);
 };
+
+// Scroll-view helpers under the names the shop uses.
+namespace ScrollRectExtensions {
+// The content position that brings child to the viewport's origin (its top-left corner).
+engine::Vec2 GetSnapToPositionToBringChildIntoView(const engine::ScrollRect& scroll, const engine::RectTransform& child);
+}  // namespace ScrollRectExtensions

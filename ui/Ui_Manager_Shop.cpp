@@ -1,17 +1,198 @@
-// The shop screen. (Being written: the rows, tabs, scrolling and links come next.)
+// The shop screen: the machine rows built once from the template row, the two tabs, opening with
+// the list scrolled to the best machine the player can buy with gold, closing at once, and the
+// social links.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "economy/Game_Manager.h"
+#include "engine/GameObject.h"
+#include "engine/Platform.h"
+#include "engine/Scene.h"
+#include "engine/ScrollRect.h"
+#include "engine/Widgets.h"
+#include "grid/GridController.h"
+#include "persistence/PlayerPrefs_Saves.h"
+#include "persistence/PlayerPrefs_Settings.h"
+#include "persistence/Stores.h"
+#include "services/Audio_Manager.h"
 #include "ui/Ui_Manager.h"
 
-void Shop_Gui::SetCanvas(bool) {}
-void Shop_Gui::CloseDefault_Items() {}
-void Shop_Gui::Bind(const WidgetRegistry&) {}
-void Ui_Manager::SetUpMachinesShop() {}
-void Ui_Manager::InitShopPanels() {}
-void Ui_Manager::OpenMachinesPanel() {}
-void Ui_Manager::OpenOtherPanel() {}
-void Ui_Manager::OpenShop() {}
-void Ui_Manager::CloseShop() {}
-void Ui_Manager::SnapMachinesScroll(engine::RectTransform*) {}
-void Ui_Manager::LinkFacebookSimple() {}
-void Ui_Manager::LinkTwitterSimple() {}
-void Ui_Manager::LinkFacebookReward() {}
-void Ui_Manager::LinkTwitterReward() {}
+namespace {
+
+void SetSprite(engine::Button* button, const std::string& sprite) {
+    if (!button) return;
+    if (auto* img = button->gameObject()->GetComponent<engine::Image>()) img->sprite = sprite;
+}
+
+// The shop's own controls, each followed by its sound.
+void BindShopControls(Ui_Manager& ui) {
+    Shop_Gui& shop = ui.shop_Gui;
+    auto back = [&ui](std::function<void()> action) {
+        return [&ui, action] {
+            action();
+            if (ui.audio_Manager) ui.audio_Manager->MenuBack();
+        };
+    };
+    auto click = [&ui](std::function<void()> action) {
+        return [&ui, action] {
+            action();
+            if (ui.audio_Manager) ui.audio_Manager->MenuClick();
+        };
+    };
+    shop.machines_Btn->AddListener(back([&ui] { ui.OpenMachinesPanel(); }));
+    shop.other_Btn->AddListener(back([&ui] { ui.OpenOtherPanel(); }));
+    shop.background_Btn->AddListener(back([&ui] { ui.CloseShop(); }));
+    shop.back_Btn->AddListener(back([&ui] { ui.CloseShop(); }));
+    shop.facebookReward_Btn->AddListener(click([&ui] { ui.LinkFacebookReward(); }));
+    shop.twitterReward_Btn->AddListener(click([&ui] { ui.LinkTwitterReward(); }));
+}
+
+// A row's buy button: a present holding the machine, paid as the row says; a gold row becomes
+// the quick-buy machine whether or not the purchase went through.
+void BuyFromRow(Ui_Manager& ui, size_t index) {
+    if (!ui.game_Manager || index >= ui.game_Manager->MachinesValues.size()) return;
+    const MachineValues& entry = ui.game_Manager->MachinesValues[index];
+    const int level = entry.machineLevel;
+    const BuyState state = entry.buyState;
+    if (ui.gridController) ui.gridController->BuyMachine(level, state, entry.costLevel, true);
+    if (state == BuyState::Gold) {
+        PlayerPrefs_Settings::SaveMainMachine(level);
+        Stores::Flush();
+    }
+}
+
+}  // namespace
+
+void Ui_Manager::SetUpMachinesShop() {
+    if (!game_Manager) return;
+    engine::Scene& scene = *gameObject()->scene();
+    engine::RectTransform& row1 = *shop_Gui.machinePanel_Row1;
+    engine::RectTransform& content = *shop_Gui.machinesContent;
+    std::vector<MachineValues>& entries = game_Manager->MachinesValues;
+    const int n = static_cast<int>(entries.size());
+
+    // Rows hang from the content's top edge (y grows downwards) at the template's x, one spacing
+    // apart; the template rows have a fixed height.
+    const engine::Vec2 size = row1.sizeDelta;
+    const float spacing = std::abs(shop_Gui.machinePanel_Row2->anchoredPosition.y - row1.anchoredPosition.y);
+    const float x1 = row1.anchoredPosition.x, y1 = row1.anchoredPosition.y;
+    const float h = row1.sizeDelta.y;
+    // The content keeps its anchors and width; its top-anchored height holds every row.
+    content.sizeDelta.y = std::abs(y1) + h * 0.5f + 20 + static_cast<float>(std::max(n - 1, 0)) * spacing;
+
+    shop_Gui.machineRows.clear();
+    for (int i = 0; i < n; ++i) {
+        engine::GameObject* row = scene.Instantiate(*row1.gameObject(), content.gameObject());
+        row->name = "Machine " + std::to_string(i + 1) + " Button ";
+        row->transform().SetLocalScale({1, 1, 1});
+        row->SetActive(true);
+        auto* rt = row->GetComponent<engine::RectTransform>();
+        rt->sizeDelta = size;
+        rt->anchoredPosition = {x1, y1 + static_cast<float>(i) * spacing};
+        shop_Gui.machineRows.push_back(row);
+
+        // The parts the template row guarantees (checked when the layout is bound).
+        MachineValues& e = entries[static_cast<size_t>(i)];
+        engine::GameObject* buy = row->GetChild(0);
+        e.panel_Group = row->GetComponent<engine::CanvasGroup>();
+        e.panel_Img = row->GetComponent<engine::Image>();
+        e.buyButton_Group = buy->GetComponent<engine::CanvasGroup>();
+        e.buy_Btn = buy->GetComponent<engine::Button>();
+        e.buyCost_Txt = buy->GetChild(0)->GetComponent<engine::Text>();
+        e.discount_Img = buy->GetChild(1)->GetComponent<engine::Image>();
+        e.machine_Img = row->GetChild(1)->GetComponent<engine::Image>();
+        e.truck_Img = row->GetChild(2)->GetComponent<engine::Image>();
+        e.name_Txt = row->GetChild(3)->GetComponent<engine::Text>();
+        e.production_Txt = row->GetChild(4)->GetComponent<engine::Text>();
+        e.id_Txt = row->GetChild(5)->GetComponent<engine::Text>();
+        e.InitializeValues(game_Manager, gridController);
+        e.buy_Btn->AddListener([this, i] { BuyFromRow(*this, static_cast<size_t>(i)); });
+    }
+    BindShopControls(*this);
+}
+
+void Ui_Manager::InitShopPanels() {
+    shop_Gui.machinesPanel->SetActive(true);
+    shop_Gui.otherPanel->SetActive(false);
+    SetSprite(shop_Gui.machines_Btn, shop_Gui.buttonOn);
+    SetSprite(shop_Gui.other_Btn, shop_Gui.buttonOff);
+    // The reward badges say what the first visit pays, and go once it is taken.
+    for (engine::GameObject* badge : {shop_Gui.facebookReward_Badge, shop_Gui.twitterReward_Badge})
+        if (auto* t = badge->GetComponentInChildren<engine::Text>(true))
+            t->text = "+" + std::to_string(shop_Gui.rewardSocialMedia);
+    shop_Gui.facebookReward_Badge->SetActive(PlayerPrefs_Saves::LoadFacebookReward());
+    shop_Gui.twitterReward_Badge->SetActive(PlayerPrefs_Saves::LoadTwitterReward());
+}
+
+void Ui_Manager::OpenMachinesPanel() {
+    if (shop_Gui.machinesPanel->activeSelf()) return;
+    shop_Gui.machinesPanel->SetActive(true);
+    shop_Gui.otherPanel->SetActive(false);
+    SetSprite(shop_Gui.machines_Btn, shop_Gui.buttonOn);
+    SetSprite(shop_Gui.other_Btn, shop_Gui.buttonOff);
+}
+
+void Ui_Manager::OpenOtherPanel() {
+    if (shop_Gui.otherPanel->activeSelf()) return;
+    shop_Gui.otherPanel->SetActive(true);
+    shop_Gui.machinesPanel->SetActive(false);
+    SetSprite(shop_Gui.other_Btn, shop_Gui.buttonOn);
+    SetSprite(shop_Gui.machines_Btn, shop_Gui.buttonOff);
+}
+
+void Ui_Manager::OpenShop() {
+    // The tutorial's step on opening comes with the tutorial.
+    if (game_Manager)
+        if (engine::Image* row = game_Manager->GetHighestGoldMachine())
+            SnapMachinesScroll(row->gameObject()->GetComponent<engine::RectTransform>());
+    FadedScreen f;
+    f.routine = "OpenShop_CR";
+    f.show = [this](bool on) { shop_Gui.SetCanvas(on); };
+    f.innerPanel = shop_Gui.shopPanel;
+    f.fadeOut = {main_Gui.thisCanvasGroup, game_Gui.thisCanvasGroup};
+    f.fadeIn = {shop_Gui.thisCanvasGroup, consumables_Gui.goldGroup};
+    f.state = WhichGuiIsOpen::Shop_Gui;
+    OpenScreen(f);
+}
+
+void Ui_Manager::CloseShop() {
+    CloseScreen(shop_Gui.thisCanvasGroup, [this] { shop_Gui.SetCanvas(false); }, true);
+    main_Gui.thisCanvasGroup->alpha = 1;
+    main_Gui.thisPanel->SetActive(true);
+    game_Gui.thisPanel->SetActive(true);
+    // The tutorial's step on closing comes with the tutorial.
+}
+
+void Ui_Manager::SnapMachinesScroll(engine::RectTransform* row) {
+    engine::ScrollRect* scroll = shop_Gui.machines_Scroll;
+    if (!row || !scroll) return;
+    // Only the vertical position moves, at once.
+    const engine::Vec2 p = ScrollRectExtensions::GetSnapToPositionToBringChildIntoView(*scroll, *row);
+    scroll->SetContentPosition({scroll->contentPosition().x, p.y});
+}
+
+void Ui_Manager::LinkFacebookSimple() { engine::Platform::OpenAddress(shop_Gui.facebookAddress); }
+
+void Ui_Manager::LinkTwitterSimple() { engine::Platform::OpenAddress(shop_Gui.twitterAddress); }
+
+void Ui_Manager::LinkFacebookReward() {
+    if (PlayerPrefs_Saves::LoadFacebookReward()) {
+        PlayerPrefs_Saves::SaveFacebookReward(false);
+        Stores::Flush();
+        if (game_Manager) game_Manager->AddGems(shop_Gui.rewardSocialMedia);
+        shop_Gui.facebookReward_Badge->SetActive(false);
+    }
+    engine::Platform::OpenAddress(shop_Gui.facebookAddress);
+}
+
+void Ui_Manager::LinkTwitterReward() {
+    if (PlayerPrefs_Saves::LoadTwitterReward()) {
+        PlayerPrefs_Saves::SaveTwitterReward(false);
+        Stores::Flush();
+        if (game_Manager) game_Manager->AddGems(shop_Gui.rewardSocialMedia);
+        shop_Gui.twitterReward_Badge->SetActive(false);
+    }
+    engine::Platform::OpenAddress(shop_Gui.twitterAddress);
+}
