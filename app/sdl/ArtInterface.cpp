@@ -32,6 +32,17 @@ Bitmap ButtonFace(int w, int h, Rgba face) {
     return b;
 }
 
+// A round face for the feature buttons along the screen's edges.
+Bitmap RoundButton(int s, Rgba face) {
+    Bitmap b(s, s);
+    const float m = s * 0.5f, r = s * 0.44f;
+    b.Circle(m, m + 6, r, Rgba{0, 0, 0, 0.3f}, 6);
+    b.Circle(m, m + 4, r, Shade(face, 0.68f));
+    b.Circle(m, m, r, Paint::Vertical(Shade(face, 1.18f), Shade(face, 0.9f), m - r, m + r));
+    b.Ellipse(m, m - r * 0.55f, r * 0.6f, r * 0.22f, WithAlpha(kWhite, 0.3f));
+    return b;
+}
+
 Bitmap Coin(int s) {
     Bitmap b(s, s);
     const float c = s * 0.5f, r = s * 0.42f;
@@ -505,6 +516,11 @@ std::vector<ArtJob> InterfaceArtJobs() {
         return b;
     });
     job("unknown", Unknown, 28);
+    job("loading_bg", [] {  // stretched over the screen and tinted: lighter at the top
+        Bitmap b(16, 128);
+        b.RoundRect(0, 0, 16, 128, 0, Paint::Vertical(Hex(0xFFFFFF), Hex(0x8A8A8A), 0, 128));
+        return b;
+    });
     job("hud_pill", [] {  // fully round ends
         Bitmap b(192, 96);
         b.RoundRect(0, 0, 192, 96, 48, Paint::Vertical(kWhite, Hex(0xE2E2E2), 0, 96));
@@ -538,6 +554,7 @@ std::vector<ArtJob> InterfaceArtJobs() {
     job("button_green", [] { return ButtonFace(160, 128, Hex(0x4CC46E)); }, 42);
     job("button_blue", [] { return ButtonFace(160, 128, Hex(0x3D8BF0)); }, 42);
     job("button_red", [] { return ButtonFace(160, 128, Hex(0xE0524F)); }, 42);
+    job("button_round", [] { return RoundButton(160, Hex(0xFFF8EA)); }, 0, true);
     job("button_close", [] { return CloseButton(112); }, 0, true);
     job("tab_on", [] { return Tab(true); }, 40);
     job("tab_off", [] { return Tab(false); }, 40);

@@ -122,6 +122,13 @@ SpriteArt::SpriteArt(const TextPainter& text) {
     aliases_["alert"] = {"dialog", same};
     aliases_["particle"] = {"particle_star", same};
     aliases_["particle_gold"] = {"particle_coin", same};
+    aliases_["clear"] = {"white", Rgba{1, 1, 1, 0}};  // catches the pointer, shows nothing
+    aliases_["button_grey"] = {"button_locked", same};
+    aliases_["icon_boost"] = {"icon_speed", same};
+    aliases_["icon_quests"] = {"icon_quest", same};
+    aliases_["icon_spin"] = {"icon_wheel", same};
+    aliases_["icon_timewarp"] = {"icon_clock", same};
+    aliases_["icon_leaderboard"] = {"icon_trophy", same};
     for (int level = 1; level <= kMachineLevels; ++level) {
         const std::string n = std::to_string(level);
         aliases_["machine_off_" + n] = {"machine_" + n, kSilhouette};

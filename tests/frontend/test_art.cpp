@@ -51,7 +51,7 @@ Coverage Measure(const std::string& name) {
 
 TEST(Art, EverySpriteTheContentNamesIsPainted) {
     std::set<std::string> names;
-    for (const auto& f : std::filesystem::directory_iterator(std::string(RIGMERGE_SOURCE_DIR) + "/assets")) {
+    for (const auto& f : std::filesystem::recursive_directory_iterator(std::string(RIGMERGE_SOURCE_DIR) + "/assets")) {
         if (f.path().extension() != ".json") continue;
         std::ifstream in(f.path());
         CollectSprites(nlohmann::json::parse(in), names);
