@@ -4,6 +4,7 @@
 #include "economy/Game_Manager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ScrollRect.h"
 #include "engine/Transform.h"
 #include "grid/GridController.h"
 #include "trucks/TruckController.h"
@@ -66,5 +67,19 @@ nlohmann::json DumpState(GameScene& game) {
         widgets[name] = w;
     }
     out["widgets"] = widgets;
+
+    // The shop's list: how many rows, where it is scrolled, and the first row fully in view.
+    const Shop_Gui& shop = game.ui().shop_Gui;
+    json shopOut = {{"rows", shop.machineRows.size()}};
+    if (shop.machines_Scroll) {
+        shopOut["scrollY"] = shop.machines_Scroll->contentPosition().y;
+        const engine::Rect view = shop.machines_Scroll->ViewportRect();
+        for (size_t i = 0; i < shop.machineRows.size(); ++i)
+            if (engine::CanvasRect(*shop.machineRows[i]).y >= view.y - 0.5f) {
+                shopOut["firstRowInView"] = i + 1;
+                break;
+            }
+    }
+    out["shop"] = shopOut;
     return out;
 }

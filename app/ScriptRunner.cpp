@@ -109,8 +109,14 @@ engine::Vec2 ScriptRunner::TargetPoint(const std::string& target, int line) {
     if (target.find('.') != std::string::npos) throw ScriptError(line, "no widget named \"" + target + "\"");
     if (auto it = GridController::grid.find(target); it != GridController::grid.end())
         return game_.WorldToScreen(it->second->sceneObject->transform().position());
-    if (engine::GameObject* obj = game_.scene().Find(target); obj && obj->activeInHierarchy())
+    if (engine::GameObject* obj = game_.scene().Find(target); obj && obj->activeInHierarchy()) {
+        // Widgets made at run time (the shop's rows) sit on the canvas, not in the world.
+        if (obj->GetComponent<engine::RectTransform>()) {
+            engine::Rect r = engine::CanvasRect(*obj);
+            return {r.x + r.w / 2, r.y + r.h / 2};
+        }
         return game_.WorldToScreen(obj->transform().position());
+    }
     throw ScriptError(line, "no target named \"" + target + "\" in the scene");
 }
 

@@ -96,6 +96,7 @@ void Ui_Manager::SetUpMachinesShop() {
         // The parts the template row guarantees (checked when the layout is bound).
         MachineValues& e = entries[static_cast<size_t>(i)];
         engine::GameObject* buy = row->GetChild(0);
+        buy->name = "ShopRow_" + std::to_string(i + 1) + "_Buy";  // a name a script can tap
         e.panel_Group = row->GetComponent<engine::CanvasGroup>();
         e.panel_Img = row->GetComponent<engine::Image>();
         e.buyButton_Group = buy->GetComponent<engine::CanvasGroup>();
