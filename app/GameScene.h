@@ -55,6 +55,7 @@ public:
     Game_Manager& game() { return *game_Manager_; }
     Ui_Manager& ui() { return *ui_Manager_; }
     GridController& grid() { return *gridController_; }
+    Particles_Manager& effects() { return *particles_Manager_; }
     engine::WallClock& clock() { return clock_; }
     bool quitted() const { return quitted_; }
 
