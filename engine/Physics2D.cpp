@@ -98,18 +98,24 @@ void Physics2D::Step() {
     stepping_ = true;
     Refresh();
 
+    // Only movers and triggers can meet: a still, solid collider takes no part in trigger events.
     live_.clear();
+    triggers_.clear();
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider2D* c = colliders_[i];
+        if (!isMover_[i] && !c->isTrigger) continue;
         if (!c->IsLive()) continue;
         live_.push_back({c, c->Shape(), c->gameObject()->id(), isMover_[i]});
     }
+    for (size_t i = 0; i < live_.size(); ++i)
+        if (live_[i].collider->isTrigger) triggers_.push_back(i);
 
     current_.clear();
     for (const Entry& m : live_) {
         if (!m.mover) continue;
-        for (const Entry& t : live_) {
-            if (!t.collider->isTrigger || t.objectId == m.objectId) continue;
+        for (size_t ti : triggers_) {
+            const Entry& t = live_[ti];
+            if (t.objectId == m.objectId) continue;
             if (!PairWanted(*m.collider, *t.collider)) continue;
             if (!ShapesOverlap(m.shape, t.shape)) continue;
             const uint64_t a = m.collider->serial(), b = t.collider->serial();

@@ -75,7 +75,8 @@ private:
     uint64_t seenVersion_ = ~0ull;
     std::vector<Collider2D*> colliders_;  // this scene's, in creation order
     std::vector<bool> isMover_;           // parallel to colliders_
-    std::vector<Entry> live_;             // this Step's live colliders and their shapes
+    std::vector<Entry> live_;             // this Step's live movers and triggers, with their shapes
+    std::vector<size_t> triggers_;        // the triggers among them, by index
     std::vector<Contact> current_;
     std::vector<Contact> previous_;       // sorted
     std::vector<Contact> entered_;

@@ -221,8 +221,17 @@ Vec3 Tween::PathPoint(float fraction) const {
     if (fraction <= 0 || pathLength_ <= 0) return points_.front();
     if (fraction >= 1) return path_.closed ? points_.front() : points_.back();
     float s = fraction * pathLength_;
-    size_t i = static_cast<size_t>(std::upper_bound(arc_.begin(), arc_.end(), s) - arc_.begin());
+    // The first entry past s: look near the stretch found last (the point and its look-ahead
+    // move a little each step) before searching the whole table.
+    size_t i = arc_.size();
+    for (size_t h = arcHint_ > 4 ? arcHint_ - 4 : 1; h < arcHint_ + 8 && h < arc_.size(); ++h)
+        if (arc_[h - 1] <= s && s < arc_[h]) {
+            i = h;
+            break;
+        }
+    if (i == arc_.size()) i = static_cast<size_t>(std::upper_bound(arc_.begin(), arc_.end(), s) - arc_.begin());
     if (i >= arc_.size()) return path_.closed ? points_.front() : points_.back();
+    arcHint_ = i;
     size_t k = i - 1;  // arc_[0] is 0 and s > 0, so i >= 1
     // The curve is driven as the polyline of its samples (the resolution), at constant speed.
     const float gap = arc_[i] - arc_[k];

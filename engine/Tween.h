@@ -144,6 +144,7 @@ private:
     std::vector<Vec3> points_;
     std::vector<float> arc_;
     std::vector<Vec3> samples_;  // the curve's points at the arc table's entries
+    mutable size_t arcHint_ = 1;  // the stretch found last: motion mostly stays in it or the next
     PathOptions path_{};
     float pathLength_ = 0;
 };
