@@ -130,12 +130,21 @@ TEST(CoreLoop, QuickBuyOnAFullGridOpensTheAlertAndSpendsNothing) {
     EXPECT_EQ(alert["widgets"]["Main_Gui.buyMachine_Txt"]["text"], full["widgets"]["Main_Gui.buyMachine_Txt"]["text"]);
 }
 
-TEST(CoreLoop, TrashEmptiesTheCellForASmallRefund) {
+TEST(CoreLoop, TrashEmptiesTheCellForASmallRefundAndAWaitingGoldenPresentTakesIt) {
     GameDir dir;
     std::string fill;
     for (int i = 0; i < 4; ++i) fill += "tap Main_Gui.buyMachine_Btn\n";
     RunResult first = PlayScript(dir, fill + "wait 1\nquit\n");
     ASSERT_EQ(first.exitCode, 0) << first.output;
+    {  // A golden present is owed while every cell is taken.
+        engine::ManualClock clock(engine::FromUtc({2026, 3, 1, 12, 0, 0, 0}));
+        auto plain = engine::SettingsStore::Open(dir / "data", clock);
+        auto secure = engine::EncryptedStore::Open(*plain, dir / "data");
+        Stores::Bind(plain.get(), secure.get(), &clock);
+        PlayerPrefs_Saves::SaveGoldenPresents(1);
+        Stores::Flush();
+        Stores::Bind(nullptr, nullptr, nullptr);
+    }
 
     RunResult second = PlayScript(dir,
                                  "wait 0.1\n"
@@ -150,6 +159,11 @@ TEST(CoreLoop, TrashEmptiesTheCellForASmallRefund) {
     EXPECT_EQ(after["currentcost"].get<int>(), before["currentcost"].get<int>() - 1);
     EXPECT_GT(after["gold"].get<double>(), before["gold"].get<double>());
     EXPECT_LE(after["gold"].get<double>() - before["gold"].get<double>(), 100000);
+    // The freed cell goes to the golden present that was waiting for it.
+    EXPECT_EQ(before["goldenPresentsWaiting"], 1);
+    EXPECT_EQ(after["goldenPresentsWaiting"], 0);
+    EXPECT_EQ(after["cells"][2]["presentType"], 2);
+    EXPECT_GE(after["cells"][2]["present"].get<int>(), 1);
 }
 
 TEST(CoreLoop, ARestartKeepsEveryMachineOnItsCell) {
