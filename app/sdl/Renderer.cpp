@@ -81,16 +81,23 @@ Renderer::Renderer(SDL_Renderer* renderer, SpriteArt&& art)
     indices_.reserve(6144);
 }
 
+Renderer::~Renderer() { ReleaseSoftware(); }
+
 void Renderer::Draw(const engine::Scene& scene) {
     const Uint64 t0 = SDL_GetPerformanceCounter();
     stats_ = {};
-    SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
-    SDL_RenderClear(renderer_);
-    DrawBackdrop();
-    DrawWorld(scene);
+    CollectWorld(scene);
+    size_t first = 0;
+    if (!software_ || !DrawGround(first)) {
+        SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
+        SDL_RenderClear(renderer_);
+        DrawBackdrop();
+    }
+    DrawWorldItems(first, world_.size());
     DrawInterface(scene);
     Flush();
     text_.EndFrame();
+    if (software_) EndSoftwareFrame();
     stats_.drawMs = static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000.0 /
                     static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -110,6 +117,11 @@ void Renderer::DrawBackdrop() {
 }
 
 void Renderer::DrawWorld(const engine::Scene& scene) {
+    CollectWorld(scene);
+    DrawWorldItems(0, world_.size());
+}
+
+void Renderer::CollectWorld(const engine::Scene& scene) {
     world_.clear();
     worldLevels_.clear();
     scene.ForEach([this](engine::GameObject& obj, int depth) {
@@ -136,9 +148,12 @@ void Renderer::DrawWorld(const engine::Scene& scene) {
     std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
         return a.order != b.order ? a.order < b.order : a.kind < b.kind;
     });
+}
 
+void Renderer::DrawWorldItems(size_t first, size_t end) {
     const float ppu = camera_.PixelsPerUnit();
-    for (const WorldItem& item : world_) {
+    for (size_t i = first; i < end; ++i) {
+        const WorldItem& item = world_[i];
         const engine::Transform& t = item.object->transform();
         const engine::Vec3 scale = t.lossyScale();
         const engine::Vec2 c = camera_.WorldToScreen(t.position());
@@ -228,6 +243,9 @@ void Renderer::DrawInterface(const engine::Scene& scene) {
             here.xf = Affine::RotateAbout(pivot, rot).Then(here.xf);
         }
         if (v.alpha <= 0) return;
+        clipOn_ = v.clipped;
+        clip_ = v.clip;
+        if (clipOn_ && (clip_.w <= 0 || clip_.h <= 0)) return;
 
         if (const auto* img = obj.GetComponent<engine::Image>()) {
             const float a = img->color.a * v.alpha;
@@ -246,6 +264,7 @@ void Renderer::DrawInterface(const engine::Scene& scene) {
             }
         }
     });
+    clipOn_ = false;
 }
 
 void Renderer::DrawSprite(const std::string& sprite, const engine::Rect& rect, SDL_Color tint) {
@@ -282,8 +301,43 @@ void Renderer::PushNineSlice(const SpriteAtlas::Region& r, const engine::Rect& r
         }
 }
 
-void Renderer::PushQuad(const SpriteAtlas::Region& r, const Quad& q, float u0, float v0, float u1, float v1,
+bool Renderer::ClipQuad(Quad& q, float& u0, float& v0, float& u1, float& v1, bool& scissor) const {
+    float minX = q.p[0].x, maxX = minX, minY = q.p[0].y, maxY = minY;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, q.p[i].x), maxX = std::max(maxX, q.p[i].x);
+        minY = std::min(minY, q.p[i].y), maxY = std::max(maxY, q.p[i].y);
+    }
+    const float cx0 = clip_.x, cy0 = clip_.y, cx1 = clip_.x + clip_.w, cy1 = clip_.y + clip_.h;
+    if (maxX <= cx0 || maxY <= cy0 || minX >= cx1 || minY >= cy1) return false;
+    if (minX >= cx0 && minY >= cy0 && maxX <= cx1 && maxY <= cy1) return true;
+    const engine::Vec2 e1{q.p[1].x - q.p[0].x, q.p[1].y - q.p[0].y}, e2{q.p[3].x - q.p[0].x, q.p[3].y - q.p[0].y};
+    constexpr float kFlat = 0.01f;
+    const bool across = std::abs(e1.y) < kFlat && std::abs(e2.x) < kFlat;  // the picture's x along the canvas x
+    const bool turned = std::abs(e1.x) < kFlat && std::abs(e2.y) < kFlat;
+    if (!across && !turned) {
+        scissor = true;
+        return true;
+    }
+    // Texture coordinates are affine in the canvas point: find them at the cut corners.
+    auto uv = [&](engine::Vec2 p, float& u, float& v) {
+        const float a = across ? (p.x - q.p[0].x) / e1.x : (p.y - q.p[0].y) / e1.y;
+        const float b = across ? (p.y - q.p[0].y) / e2.y : (p.x - q.p[0].x) / e2.x;
+        u = u0 + a * (u1 - u0), v = v0 + b * (v1 - v0);
+    };
+    Quad c = q;
+    for (auto& p : c.p) p = {std::clamp(p.x, cx0, cx1), std::clamp(p.y, cy0, cy1)};
+    float nu0, nv0, nu1, nv1;
+    uv(c.p[0], nu0, nv0);
+    uv(c.p[2], nu1, nv1);
+    q = c, u0 = nu0, v0 = nv0, u1 = nu1, v1 = nv1;
+    return true;
+}
+
+void Renderer::PushQuad(const SpriteAtlas::Region& r, const Quad& quad, float u0, float v0, float u1, float v1,
                         Color4 c) {
+    Quad q = quad;
+    bool scissor = false;
+    if (clipOn_ && !ClipQuad(q, u0, v0, u1, v1, scissor)) return;
     // Quads wholly outside the canvas cost nothing.
     float minX = q.p[0].x, maxX = minX, minY = q.p[0].y, maxY = minY;
     for (int i = 1; i < 4; ++i) {
@@ -293,17 +347,29 @@ void Renderer::PushQuad(const SpriteAtlas::Region& r, const Quad& q, float u0, f
     if (maxX < 0 || maxY < 0 || minX > engine::kCanvasWidth || minY > engine::kCanvasHeight) return;
     const SDL_Color col = ToSdl(c.r * r.tint[0], c.g * r.tint[1], c.b * r.tint[2], c.a * r.tint[3]);
     if (col.a == 0) return;
-    if (r.texture != batchTexture_) {
+    const engine::Vec2 p[4] = {Out(q.p[0]), Out(q.p[1]), Out(q.p[2]), Out(q.p[3])};
+    if (scissor) {
+        // A turned quad in a scroll view: cut by the renderer, on its own.
         Flush();
-        batchTexture_ = r.texture;
+        const engine::Vec2 a = Out({clip_.x, clip_.y}), b = Out({clip_.x + clip_.w, clip_.y + clip_.h});
+        const SDL_Rect rect{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
+                            static_cast<int>(std::lround(b.x - a.x)), static_cast<int>(std::lround(b.y - a.y))};
+        SDL_RenderSetClipRect(renderer_, &rect);
     }
-    const int base = static_cast<int>(vertices_.size());
-    const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
-    for (int i = 0; i < 4; ++i) {
-        const engine::Vec2 p = Out(q.p[i]);
-        vertices_.push_back(SDL_Vertex{{p.x, p.y}, col, {us[i], vs[i]}});
+    if (!software_ || !SoftwareQuad(r, p, u0, v0, u1, v1, col)) {
+        if (r.texture != batchTexture_) {
+            Flush();
+            batchTexture_ = r.texture;
+        }
+        const int base = static_cast<int>(vertices_.size());
+        const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+        for (int i = 0; i < 4; ++i) vertices_.push_back(SDL_Vertex{{p[i].x, p[i].y}, col, {us[i], vs[i]}});
+        for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
     }
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    if (scissor) {
+        Flush();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
 }
 
 void Renderer::Flush() {

@@ -3,11 +3,18 @@
 //
 // Sprites of one atlas page go out in batches of vertex-coloured quads (SDL_RenderGeometry),
 // with rotation, scale and alpha done on the vertices: one call per run of quads instead of a
-// colour-modulated copy per sprite, which keeps the software renderer quick too.
+// colour-modulated copy per sprite.
+//
+// On SDL's software renderer, which turns and scales pixel by pixel, upright and quarter-turned
+// pictures go out as plain copies of copies made once at their size on screen (so nothing is
+// scaled per frame, and the scaling is smooth), plain rects as fills, and the ground with
+// everything below sorting order 0 (the road) as one picture made again only when it changes.
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -39,6 +46,7 @@ public:
     explicit Renderer(SDL_Renderer* renderer);
     Renderer(SDL_Renderer* renderer, const SpriteArt& art);
     Renderer(SDL_Renderer* renderer, SpriteArt&& art);  // lets go of the art's pixels as it uploads
+    ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
@@ -58,6 +66,11 @@ public:
     // A sprite stretched over a canvas rect, tinted (for overlays the front end draws itself).
     void DrawSprite(const std::string& sprite, const engine::Rect& rect, SDL_Color tint);
     void Flush();
+    // Single frames (screenshots): on the software renderer every scaled picture gets its smooth
+    // copy at once instead of from its second frame on.
+    void SetStillFrames(bool still) { stillFrames_ = still; }
+    // Pixels held by the software renderer's scaled copies and ground picture.
+    size_t softwareCacheBytes() const { return softBytes_ + groundBytes_; }
 
     SDL_Renderer* sdl() const { return renderer_; }
     SpriteAtlas& atlas() { return atlas_; }
@@ -83,7 +96,14 @@ private:
         float r, g, b, a;
     };
 
+    void CollectWorld(const engine::Scene& scene);
+    void DrawWorldItems(size_t first, size_t end);
+    // Software: the bars, the backdrop and the first `covered` world items in one copy.
+    bool DrawGround(size_t& covered);
     void DrawParticles(const engine::ParticleSystem& ps, engine::Vec3 emitter);
+    // Cuts an upright quad down to the clip (and its texture coordinates with it); false when
+    // nothing is left. Turned quads are left whole and marked for a clip rect instead.
+    bool ClipQuad(Quad& q, float& u0, float& v0, float& u1, float& v1, bool& scissor) const;
     void PushQuad(const SpriteAtlas::Region& r, const Quad& q, float u0, float v0, float u1, float v1, Color4 c);
     void PushRect(const SpriteAtlas::Region& r, engine::Rect rect, Color4 c, float fill, const Affine& xf);
     void PushNineSlice(const SpriteAtlas::Region& r, const engine::Rect& rect, Color4 c, const Affine& xf);
@@ -91,6 +111,28 @@ private:
     // (world texts, whose rect is empty).
     void DrawText(const engine::Text& t, engine::Rect rect, float alpha, float shade, float sizeScale, bool fit,
                   const Affine& xf);
+    // Software renderer (RendererSoftware.cpp): false when the quad has to go as triangles.
+    bool SoftwareQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[4], float u0, float v0, float u1,
+                      float v1, SDL_Color col);
+    struct SoftKey {
+        SDL_Texture* texture;
+        int sx, sy, sw, sh;  // texels
+        int dw, dh;          // pixels on screen
+        int ux, uy, vx, vy;  // screen directions of the picture's own x and y
+        bool operator==(const SoftKey&) const = default;
+    };
+    struct SoftKeyHash {
+        size_t operator()(const SoftKey& k) const;
+    };
+    struct SoftEntry {
+        SDL_Texture* texture = nullptr;  // null: seen once, not made yet
+        uint64_t lastUsed = 0;
+        size_t bytes = 0;
+    };
+    SDL_Texture* ScaledCopy(const SoftKey& k);
+    void EndSoftwareFrame();
+    void ReleaseSoftware();
+
     engine::Vec2 Out(engine::Vec2 canvas) const {
         return {box_.offsetX + canvas.x * box_.scale, box_.offsetY + canvas.y * box_.scale};
     }
@@ -102,6 +144,21 @@ private:
     Letterbox box_;
     engine::Camera camera_;
     FrameStats stats_;
+
+    bool stillFrames_ = false;
+    std::unordered_map<SoftKey, SoftEntry, SoftKeyHash> soft_;
+    size_t softBytes_ = 0;
+    uint64_t frame_ = 0;
+    int builtThisFrame_ = 0;
+    bool eager_ = false;  // making the ground: smooth copies at once
+    SDL_Texture* ground_ = nullptr;
+    int groundW_ = 0, groundH_ = 0;
+    size_t groundBytes_ = 0;
+    uint64_t groundSig_ = 0, lastGroundSig_ = 0;
+
+    // The viewport of the scroll view being drawn (canvas pixels).
+    bool clipOn_ = false;
+    engine::Rect clip_{};
 
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;

@@ -25,6 +25,7 @@ struct Offscreen {
         sdl = SDL_CreateSoftwareRenderer(surface);
         if (!sdl) throw std::runtime_error(std::string("no software renderer: ") + SDL_GetError());
         renderer = std::make_unique<Renderer>(sdl);
+        renderer->SetStillFrames(true);  // each shot is one frame: smooth scaling at once
     }
     ~Offscreen() {
         renderer.reset();

@@ -16,16 +16,40 @@ SDL_Texture* Upload(SDL_Renderer* r, int w, int h, const uint8_t* rgba, int pitc
     return t;
 }
 
+// The software renderer's own pixel format, in a texture whose pixels can be read back through
+// SDL_LockTexture (which costs nothing there: the texture is a plain surface).
+SDL_Texture* UploadReadable(SDL_Renderer* r, int w, int h, const uint8_t* rgba, int pitch) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!t) throw std::runtime_error(std::string("cannot make a texture: ") + SDL_GetError());
+    void* px = nullptr;
+    int dstPitch = 0;
+    if (SDL_LockTexture(t, nullptr, &px, &dstPitch) != 0) {
+        SDL_DestroyTexture(t);
+        throw std::runtime_error(std::string("cannot fill a texture: ") + SDL_GetError());
+    }
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, pitch, SDL_PIXELFORMAT_ARGB8888, px, dstPitch);
+    SDL_UnlockTexture(t);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+bool IsSoftware(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 }  // namespace
 
 SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art) : SpriteAtlas(renderer, art, nullptr) {}
 
 SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, SpriteArt&& art) : SpriteAtlas(renderer, art, &art) {}
 
-SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art, SpriteArt* release) : renderer_(renderer) {
+SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art, SpriteArt* release)
+    : renderer_(renderer), readable_(IsSoftware(renderer)) {
     for (size_t i = 0; i < art.pages().size(); ++i) {
         const ArtPage& p = art.pages()[i];
-        pages_.push_back(Upload(renderer, p.w, p.h, p.rgba.data(), p.w * 4));
+        pages_.push_back((readable_ ? UploadReadable : Upload)(renderer, p.w, p.h, p.rgba.data(), p.w * 4));
         if (release) release->ReleasePage(i);
     }
     for (const auto& [name, s] : art.sprites()) {
@@ -43,6 +67,7 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art, SpriteArt
     Region& white = regions_.at("white");
     const float du = (white.u1 - white.u0) * 0.25f, dv = (white.v1 - white.v0) * 0.25f;
     white.u0 += du, white.u1 -= du, white.v0 += dv, white.v1 -= dv;
+    white.solid = true;
     regions_[""] = white;
     for (const auto& [name, alias] : art.aliases()) {
         Region r = regions_.at(alias.of);

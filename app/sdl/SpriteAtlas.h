@@ -19,6 +19,7 @@ public:
         int w = 0, h = 0, border = 0;    // pixels
         bool keepAspect = false;
         float tint[4] = {1, 1, 1, 1};    // multiplies the colour it is drawn with
+        bool solid = false;              // the plain white square: a rect of the colour
     };
 
     // Uploads the pages; the art itself is not needed afterwards. Given the art to keep, each
@@ -38,12 +39,16 @@ public:
     SDL_Texture* BackdropAt(int w, int h);
     const std::vector<std::string>& unknownNames() const { return unknown_; }
     bool Has(const std::string& name) const { return regions_.count(name) != 0; }
+    // On the software renderer the pages are kept readable (ARGB8888, streaming) so that the
+    // renderer can make scaled and turned copies of their pictures.
+    bool readablePages() const { return readable_; }
 
 private:
     SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art, SpriteArt* release);
 
     std::vector<SDL_Texture*> pages_;
     SDL_Renderer* renderer_;
+    bool readable_ = false;
     SDL_Texture* backdrop_ = nullptr;
     std::vector<uint8_t> backdropPixels_;  // RGBA, the art's size
     int backdropW_ = 0, backdropH_ = 0;

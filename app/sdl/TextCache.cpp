@@ -20,6 +20,23 @@ TTF_Font* OpenFont(const std::string& path, int size) {
     return f;
 }
 
+// On the software renderer lines are kept readable, like the atlas pages, so that a line drawn
+// smaller than it was made can be scaled down smoothly once instead of roughly every frame.
+SDL_Texture* MakeLineTexture(SDL_Renderer* r, SDL_Surface* s, bool readable) {
+    if (!readable) return SDL_CreateTextureFromSurface(r, s);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+    if (!t) return nullptr;
+    void* px = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t, nullptr, &px, &pitch) != 0 ||
+        SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888, px, pitch) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_UnlockTexture(t);
+    return t;
+}
+
 }  // namespace
 
 std::string FindFontFile(bool bold) {
@@ -81,6 +98,8 @@ bool PaintTextWithFont(const std::string& text, int pixelSize, Bitmap& out) {
 }
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    readable_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     EnsureTtf();
     fontPath_ = FindFontFile(true);
 }
@@ -132,7 +151,7 @@ const TextCache::Line* TextCache::Get(const std::string& text, int pixelSize, in
             s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
         }
         if (s) {
-            e.line.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            e.line.texture = MakeLineTexture(renderer_, s, readable_);
             e.line.w = s->w, e.line.h = s->h;
             SDL_FreeSurface(s);
             if (e.line.texture) {

@@ -55,6 +55,7 @@ private:
         uint64_t lastUsed = 0;
     };
     SDL_Renderer* renderer_;
+    bool readable_ = false;  // software renderer: lines in streaming textures
     std::string fontPath_;
     std::unordered_map<int, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> lines_;

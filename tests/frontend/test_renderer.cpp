@@ -1,6 +1,8 @@
 // What the renderer draws from the scene's state, read back from a software surface.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "FrontendFixture.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -160,3 +162,69 @@ TEST_F(RendererTest, TextLinesAreMadeOnlyWhenTheTextOrItsSizeChanges) {
     canvas.Draw(scene);
     EXPECT_EQ(canvas.renderer().text().stats().renders, made + 2);
 }
+
+TEST_F(RendererTest, AScrollViewShowsItsRowsOnlyInsideItsViewport) {
+    engine::GameObject* root = CanvasRoot(scene);
+    engine::GameObject* viewport = Panel(scene, root, {100, 100}, {400, 400}, {0, 0, 0, 0});
+    viewport->AddComponent<engine::RectMask2D>();
+    // A row half out of the bottom, one wholly below, and a turned one across the right edge.
+    Panel(scene, viewport, {0, 300}, {400, 400}, {1, 0, 0, 1});
+    Panel(scene, viewport, {0, 500}, {400, 200}, {1, 0, 0, 1});
+    engine::GameObject* turned = Panel(scene, viewport, {300, 50}, {200, 100}, {0, 0, 1, 1});
+    turned->transform().SetLocalRotationZ(20);
+    engine::GameObject* label = Panel(scene, viewport, {0, 330}, {400, 140}, {0, 0, 0, 0});
+    auto& text = label->AddComponent<engine::Text>();
+    text.text = "888888";
+    text.fontSize = 120;
+    text.color = {0, 0, 1, 1};
+    for (int frame = 0; frame < 2; ++frame) {  // the second frame draws from the smooth copies
+        canvas.Draw(scene);
+        EXPECT_TRUE(IsRed(canvas.At(300, 450)));
+        for (int y : {505, 560, 700, 800}) EXPECT_FALSE(IsRed(canvas.At(300, y))) << y;
+        EXPECT_TRUE(IsBlue(canvas.At(480, 200)));
+        for (int x : {505, 540, 580}) EXPECT_FALSE(IsBlue(canvas.At(x, 200))) << x;
+        // Rows of text cut at the edge too: nothing of the line below the viewport.
+        for (int x = 100; x < 500; x += 3)
+            for (int y = 502; y < 520; y += 2) ASSERT_FALSE(IsBlue(canvas.At(x, y))) << x << "," << y;
+    }
+}
+
+// The first frame of a picture scales it roughly, later ones copy a smooth copy made at its size
+// and turn: both put it in the same place, upright, turned, mirrored or at any angle.
+struct TurnCase {
+    float degrees;
+    float mirror;
+};
+class PictureTurns : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(PictureTurns, TheSmoothCopyLandsWhereTheFirstFrameDid) {
+    Canvas canvas;
+    engine::Scene scene;
+    engine::SpriteRenderer& truck = Box(scene, {0, 0, 0}, {1, 1, 1, 1}, 1.6f, 1.6f);
+    truck.sprite = "truck_12";
+    truck.gameObject()->transform().SetLocalRotationZ(GetParam().degrees);
+    truck.gameObject()->transform().SetLocalScale({GetParam().mirror, 1, 1});
+    auto footprint = [&] {
+        long n = 0;
+        double sx = 0, sy = 0;
+        const Pixel bg = canvas.At(10, 10);
+        for (int y = 700; y < 1220; y += 2)
+            for (int x = 280; x < 800; x += 2) {
+                const Pixel p = canvas.At(x, y);
+                if (std::abs(p.r - bg.r) + std::abs(p.g - bg.g) + std::abs(p.b - bg.b) > 60) ++n, sx += x, sy += y;
+            }
+        return std::tuple<long, double, double>{n, n ? sx / n : 0, n ? sy / n : 0};
+    };
+    canvas.Draw(scene);
+    const auto [n1, x1, y1] = footprint();
+    canvas.Draw(scene);
+    const auto [n2, x2, y2] = footprint();
+    ASSERT_GT(n1, 500);
+    EXPECT_NEAR(static_cast<double>(n2), static_cast<double>(n1), n1 * 0.06);
+    EXPECT_NEAR(x2, x1, 2.0);
+    EXPECT_NEAR(y2, y1, 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, PictureTurns,
+                         ::testing::Values(TurnCase{0, 1}, TurnCase{90, 1}, TurnCase{180, 1}, TurnCase{-90, 1},
+                                           TurnCase{0, -1}, TurnCase{90, -1}, TurnCase{35, 1}, TurnCase{90.4f, 1}));

@@ -1,0 +1,231 @@
+// The software renderer's quick paths: fills for plain rects, plain copies for pictures drawn
+// upright or quarter-turned (from copies made once at their size on screen), and the ground as
+// one cached picture.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "app/sdl/Renderer.h"
+#include "engine/GameObject.h"
+#include "engine/SpriteRenderer.h"
+
+namespace frontend {
+namespace {
+
+const SDL_Color kBars{16, 22, 32, 255};
+// Copies not drawn for this many frames are let go; at most this many are made in one frame
+// (a screen coming in does not stall), and all of them together stay under the budget.
+constexpr uint64_t kKeepFrames = 120;
+constexpr int kBuildsPerFrame = 48;
+constexpr size_t kBudgetBytes = 24u << 20;
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+uint64_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+int Sign(float v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+
+}  // namespace
+
+size_t Renderer::SoftKeyHash::operator()(const SoftKey& k) const {
+    uint64_t h = reinterpret_cast<uintptr_t>(k.texture);
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh, (k.ux + 1) | (k.uy + 1) << 2 | (k.vx + 1) << 4 | (k.vy + 1) << 6})
+        h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(v)));
+    return static_cast<size_t>(h);
+}
+
+bool Renderer::SoftwareQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[4], float u0, float v0, float u1,
+                            float v1, SDL_Color col) {
+    const float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y, e2x = p[3].x - p[0].x, e2y = p[3].y - p[0].y;
+    // Within a pixel (or about 0.7 degrees) of a quarter turn counts as one.
+    const float tol = 0.6f + 0.012f * std::max(std::abs(e1x) + std::abs(e1y), std::abs(e2x) + std::abs(e2y));
+    int ux, uy, vx, vy;
+    if (std::abs(e1y) <= tol && std::abs(e2x) <= tol) {
+        ux = Sign(e1x), uy = 0, vx = 0, vy = Sign(e2y);
+    } else if (std::abs(e1x) <= tol && std::abs(e2y) <= tol) {
+        ux = 0, uy = Sign(e1y), vx = Sign(e2x), vy = 0;
+    } else {
+        return false;
+    }
+    float minX = p[0].x, maxX = minX, minY = p[0].y, maxY = minY;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, p[i].x), maxX = std::max(maxX, p[i].x);
+        minY = std::min(minY, p[i].y), maxY = std::max(maxY, p[i].y);
+    }
+    // The size is rounded on its own, so a moving picture keeps its size (and its copy).
+    const SDL_Rect dst{static_cast<int>(std::lround(minX)), static_cast<int>(std::lround(minY)),
+                       static_cast<int>(std::lround(maxX - minX)), static_cast<int>(std::lround(maxY - minY))};
+    if (dst.w <= 0 || dst.h <= 0 || ux + uy == 0 || vx + vy == 0) return true;
+    Flush();
+    if (r.solid) {
+        SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+        SDL_RenderFillRect(renderer_, &dst);
+        return true;
+    }
+    int access = 0, tw = 0, th = 0;
+    if (!r.texture || SDL_QueryTexture(r.texture, nullptr, &access, &tw, &th) != 0) return true;
+    const int sx = static_cast<int>(std::lround(u0 * tw)), sy = static_cast<int>(std::lround(v0 * th));
+    const SDL_Rect src{sx, sy, static_cast<int>(std::lround(u1 * tw)) - sx, static_cast<int>(std::lround(v1 * th)) - sy};
+    if (src.w <= 0 || src.h <= 0) return true;
+    const bool upright = ux == 1 && vy == 1;
+    SDL_Texture* tex = nullptr;
+    const SDL_Rect* from = &src;
+    if (upright && src.w == dst.w && src.h == dst.h) {
+        tex = r.texture;
+    } else if (access == SDL_TEXTUREACCESS_STREAMING) {
+        tex = ScaledCopy({r.texture, src.x, src.y, src.w, src.h, dst.w, dst.h, ux, uy, vx, vy});
+        from = nullptr;
+    }
+    if (!tex) {
+        if (!upright) return false;
+        tex = r.texture;  // scaled roughly until its smooth copy is made
+        from = &src;
+    }
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    SDL_RenderCopy(renderer_, tex, from, &dst);
+    return true;
+}
+
+SDL_Texture* Renderer::ScaledCopy(const SoftKey& k) {
+    auto [it, fresh] = soft_.try_emplace(k);
+    SoftEntry& e = it->second;
+    e.lastUsed = frame_;
+    if (e.texture) return e.texture;
+    // Made from the second frame a picture shows at this size on: sizes that change every frame
+    // (a pop or a bump) are never made at all.
+    const bool eager = eager_ || stillFrames_;
+    if ((fresh && !eager) || builtThisFrame_ >= kBuildsPerFrame || softBytes_ > kBudgetBytes) return nullptr;
+
+    void* px = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(k.texture, nullptr, &px, &pitch) != 0) return nullptr;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<uint8_t*>(px) + k.sy * pitch + k.sx * 4, k.sw,
+                                                          k.sh, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    // Its size along its own axes, then turned into place.
+    const int lu = k.ux != 0 ? k.dw : k.dh, lv = k.ux != 0 ? k.dh : k.dw;
+    SDL_Surface* mid = SDL_CreateRGBSurfaceWithFormat(0, lu, lv, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = src && mid;
+    if (ok && lu == k.sw && lv == k.sh) {
+        for (int y = 0; y < lv; ++y)
+            std::memcpy(static_cast<uint8_t*>(mid->pixels) + y * mid->pitch, static_cast<uint8_t*>(src->pixels) + y * src->pitch,
+                        static_cast<size_t>(lu) * 4);
+    } else if (ok) {
+        ok = SDL_SoftStretchLinear(src, nullptr, mid, nullptr) == 0;
+    }
+    SDL_UnlockTexture(k.texture);
+    SDL_Texture* t = ok ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, k.dw, k.dh)
+                        : nullptr;
+    if (t) {
+        if (k.ux == 1 && k.vy == 1) {
+            SDL_UpdateTexture(t, nullptr, mid->pixels, mid->pitch);
+        } else {
+            std::vector<uint32_t> out(static_cast<size_t>(k.dw) * k.dh);
+            for (int j = 0; j < lv; ++j) {
+                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(mid->pixels) + j * mid->pitch);
+                for (int i = 0; i < lu; ++i) {
+                    const int x = k.ux > 0 ? i : k.ux < 0 ? k.dw - 1 - i : k.vx > 0 ? j : k.dw - 1 - j;
+                    const int y = k.uy > 0 ? i : k.uy < 0 ? k.dh - 1 - i : k.vy > 0 ? j : k.dh - 1 - j;
+                    out[static_cast<size_t>(y) * k.dw + x] = row[i];
+                }
+            }
+            SDL_UpdateTexture(t, nullptr, out.data(), k.dw * 4);
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        e.texture = t;
+        e.bytes = static_cast<size_t>(k.dw) * k.dh * 4;
+        softBytes_ += e.bytes;
+        ++builtThisFrame_;
+    }
+    if (src) SDL_FreeSurface(src);
+    if (mid) SDL_FreeSurface(mid);
+    return t;
+}
+
+bool Renderer::DrawGround(size_t& covered) {
+    size_t n = 0;
+    covered = 0;
+    while (n < world_.size() && world_[n].order < 0 && world_[n].kind == 0) ++n;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    uint64_t sig = Mix(Mix(static_cast<uint64_t>(ow), static_cast<uint64_t>(oh)), n);
+    for (float f : {box_.scale, box_.offsetX, box_.offsetY, camera_.PixelsPerUnit()}) sig = Mix(sig, Bits(f));
+    const engine::Vec2 origin = camera_.WorldToScreen({0, 0, 0});
+    sig = Mix(Mix(sig, Bits(origin.x)), Bits(origin.y));
+    for (size_t i = 0; i < n; ++i) {
+        const auto& s = *static_cast<const engine::SpriteRenderer*>(world_[i].item);
+        const engine::Transform& t = world_[i].object->transform();
+        const engine::Vec3 pos = t.position(), scale = t.lossyScale();
+        sig = Mix(sig, std::hash<std::string>{}(s.sprite));
+        for (float f : {pos.x, pos.y, scale.x, scale.y, t.rotationZ(), s.width, s.height, s.color.r, s.color.g,
+                        s.color.b, s.color.a})
+            sig = Mix(sig, Bits(f));
+    }
+    const bool stable = sig == lastGroundSig_;
+    lastGroundSig_ = sig;
+    if (!ground_ || groundSig_ != sig || groundW_ != ow || groundH_ != oh) {
+        // While the ground changes from frame to frame it is drawn as it is; once it holds
+        // still for a frame (or at the very first) it is made into the picture.
+        if (ground_ && !stable && !stillFrames_) return false;
+        if (!ground_ || groundW_ != ow || groundH_ != oh) {
+            if (ground_) SDL_DestroyTexture(ground_);
+            ground_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ow, oh);
+            groundW_ = ow, groundH_ = oh;
+            groundBytes_ = ground_ ? static_cast<size_t>(ow) * oh * 4 : 0;
+            if (!ground_) return false;
+            SDL_SetTextureBlendMode(ground_, SDL_BLENDMODE_NONE);
+        }
+        Flush();
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        if (SDL_SetRenderTarget(renderer_, ground_) != 0) return false;
+        SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
+        SDL_RenderClear(renderer_);
+        DrawBackdrop();
+        eager_ = true;
+        DrawWorldItems(0, n);
+        Flush();
+        eager_ = false;
+        SDL_SetRenderTarget(renderer_, previous);
+        groundSig_ = sig;
+    }
+    SDL_RenderCopy(renderer_, ground_, nullptr, nullptr);
+    covered = n;
+    return true;
+}
+
+void Renderer::EndSoftwareFrame() {
+    ++frame_;
+    builtThisFrame_ = 0;
+    if (frame_ % 60 != 0 && softBytes_ <= kBudgetBytes) return;
+    for (auto it = soft_.begin(); it != soft_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames || softBytes_ > kBudgetBytes) {
+            if (it->second.texture) {
+                SDL_DestroyTexture(it->second.texture);
+                softBytes_ -= it->second.bytes;
+            }
+            it = soft_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Renderer::ReleaseSoftware() {
+    for (auto& [k, e] : soft_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    soft_.clear();
+    softBytes_ = 0;
+    if (ground_) SDL_DestroyTexture(ground_);
+    ground_ = nullptr;
+    groundBytes_ = 0;
+}
+
+}  // namespace frontend
