@@ -39,7 +39,8 @@ int PlayInWindow(const GameConfig& config, const WindowOptions& window) {
     GameScene game(config, clock);
     game.Start();
 
-    SdlFrontEnd app(window, art.get());  // the art's pixels are let go as they reach the renderer
+    // The window opens while the art is painted; its pixels are let go as they reach the renderer.
+    SdlFrontEnd app(window, [&art] { return art.get(); });
     app.step = [&] { game.Step(); };
     app.draw = [&](Renderer& r) {
         r.SetCamera(game.camera());
@@ -54,7 +55,11 @@ int PlayInWindow(const GameConfig& config, const WindowOptions& window) {
     if (app.RunOnce())
         engine::Log::Info("window: first frame " + std::to_string(static_cast<int>(MsSinceStart())) +
                           " ms after start (" + app.rendererName() + ")");
+    audio.Open();  // after the first frame: start-up does not wait for the sound device
     app.Run();
+    engine::Log::Info("window: " + std::to_string(app.framesDrawn()) + " frames in " +
+                      std::to_string(static_cast<int>(MsSinceStart() / 1000)) + " s, " +
+                      std::to_string(app.averageFrameMs()) + " ms a frame");
     return 0;
 }
 

@@ -201,8 +201,14 @@ void Mixer::Mix(float* out, int frames) {
 }
 
 SdlAudioBackend::SdlAudioBackend() {
-    for (const std::string& name : ClipNames())
-        mixer_.AddClip(name, name == "Music" ? std::vector<float>{} : SynthesiseClip(name));
+    // Every clip is known from the start (empty until Open makes it), so that what is played
+    // before the device opens (the music, at the scene's creation) starts when it does.
+    for (const std::string& name : ClipNames()) mixer_.AddClip(name, {});
+}
+
+void SdlAudioBackend::Open() {
+    if (opened_) return;
+    opened_ = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Log::Info(std::string("audio: no sound (") + SDL_GetError() + "), playing silently");
         return;
@@ -215,12 +221,15 @@ SdlAudioBackend::SdlAudioBackend() {
     want.callback = &SdlAudioBackend::Callback;
     want.userdata = this;
     SDL_AudioSpec got{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);  // SDL converts to what the device takes
-    if (device_ == 0) {
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);  // SDL converts
+    if (device == 0) {
         engine::Log::Info(std::string("audio: no sound device (") + SDL_GetError() + "), playing silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
+    for (const std::string& name : ClipNames())
+        if (name != "Music") mixer_.AddClip(name, SynthesiseClip(name));
+    device_ = device;
     SDL_PauseAudioDevice(device_, 0);
     music_ = std::thread([this] {
         std::vector<float> tune = SynthesiseClip("Music");
@@ -243,24 +252,21 @@ void SdlAudioBackend::Callback(void* self, Uint8* stream, int len) {
 }
 
 void SdlAudioBackend::Play(const std::string& clip, float volume, bool loop) {
-    if (device_ == 0) return;
-    SDL_LockAudioDevice(device_);
+    if (device_ != 0) SDL_LockAudioDevice(device_);
     mixer_.Play(clip, volume, loop);
-    SDL_UnlockAudioDevice(device_);
+    if (device_ != 0) SDL_UnlockAudioDevice(device_);
 }
 
 void SdlAudioBackend::Stop(const std::string& clip) {
-    if (device_ == 0) return;
-    SDL_LockAudioDevice(device_);
+    if (device_ != 0) SDL_LockAudioDevice(device_);
     mixer_.Stop(clip);
-    SDL_UnlockAudioDevice(device_);
+    if (device_ != 0) SDL_UnlockAudioDevice(device_);
 }
 
 void SdlAudioBackend::SetVolume(const std::string& clip, float volume) {
-    if (device_ == 0) return;
-    SDL_LockAudioDevice(device_);
+    if (device_ != 0) SDL_LockAudioDevice(device_);
     mixer_.SetVolume(clip, volume);
-    SDL_UnlockAudioDevice(device_);
+    if (device_ != 0) SDL_UnlockAudioDevice(device_);
 }
 
 }  // namespace frontend

@@ -3,7 +3,8 @@
 // clip played again restarts. The volumes come in final (the engine's sources have already
 // applied the master volume to the effects and left the music alone).
 //
-//   frontend::SdlAudioBackend audio;          // silent, with one log line, when no device
+//   frontend::SdlAudioBackend audio;          // plays are remembered until Open
+//   audio.Open();                             // silent, with one log line, when no device
 //   engine::AudioListener::SetBackend(&audio);
 #pragma once
 #include <SDL.h>
@@ -62,6 +63,9 @@ public:
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
+    // Opens the device and makes the clips (once; the window calls it after its first frame,
+    // so that start-up does not wait for the sound). Until then plays are only remembered.
+    void Open();
     void Play(const std::string& clip, float volume, bool loop) override;
     void Stop(const std::string& clip) override;
     void SetVolume(const std::string& clip, float volume) override;
@@ -72,6 +76,7 @@ private:
     static void Callback(void* self, Uint8* stream, int len);
 
     SDL_AudioDeviceID device_ = 0;
+    bool opened_ = false;
     Mixer mixer_;
     std::thread music_;  // the tune takes a while to make: it is made beside the game's start
 };

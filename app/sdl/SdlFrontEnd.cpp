@@ -1,6 +1,8 @@
 #include "app/sdl/SdlFrontEnd.h"
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/Log.h"
@@ -15,20 +17,39 @@ double Seconds(Uint64 ticks) { return static_cast<double>(ticks) / static_cast<d
 
 }  // namespace
 
-SdlFrontEnd::SdlFrontEnd(const WindowOptions& o, SpriteArt&& art) {
+bool HasGraphicsDevice() {
+    if (const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE"); soft && *soft && *soft != '0') return false;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return false;
+}
+
+SdlFrontEnd::SdlFrontEnd(const WindowOptions& o, SpriteArt&& art)
+    : SdlFrontEnd(o, [&art] { return std::move(art); }) {}
+
+SdlFrontEnd::SdlFrontEnd(const WindowOptions& o, const std::function<SpriteArt()>& art) {
     // Our own handlers below turn SIGINT and SIGTERM into a tidy quit.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Touch gives finger events; the mouse events SDL makes up from them are ignored anyway.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // A render driver named in the environment is the player's choice; otherwise software
+    // unless there is a graphics device. The software renderer then writes to the window
+    // straight, not through an OpenGL texture (which would load OpenGL after all).
+    const bool named = std::getenv("SDL_RENDER_DRIVER") != nullptr;
+    const bool software = o.software || (!named && !HasGraphicsDevice());
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     const Uint32 vs = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    if (!o.software) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vs);
+    if (!software) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vs);
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl_) {
         SDL_DestroyWindow(window_);
@@ -37,10 +58,11 @@ SdlFrontEnd::SdlFrontEnd(const WindowOptions& o, SpriteArt&& art) {
     SDL_RendererInfo info;
     SDL_GetRendererInfo(sdl_, &info);
     rendererName_ = info.name ? info.name : "?";
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // The software renderer says it waits for the display but does not: it gets the 60 Hz cap.
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     engine::Log::Info("window: " + rendererName_ + " renderer" + (vsync_ ? " with vsync" : ", 60 Hz cap"));
     try {
-        renderer_ = std::make_unique<Renderer>(sdl_, std::move(art));
+        renderer_ = std::make_unique<Renderer>(sdl_, art());
     } catch (...) {
         SDL_DestroyRenderer(sdl_);
         SDL_DestroyWindow(window_);

@@ -26,14 +26,22 @@ namespace frontend {
 struct WindowOptions {
     int width = 540, height = 960;
     std::string title = "rigmerge";
-    bool software = false;  // force the software renderer
+    // Force the software renderer. Without a graphics device (no /dev/dri, or Mesa told to
+    // draw in software) it is chosen anyway: OpenGL would be drawn by the processor as well,
+    // at the cost of loading its shader compiler (tens of megabytes).
+    bool software = false;
     bool vsync = true;
 };
+
+// True when the machine has a graphics device that OpenGL can draw with.
+bool HasGraphicsDevice();
 
 class SdlFrontEnd {
 public:
     // The art is uploaded to the window's renderer and not needed afterwards.
     SdlFrontEnd(const WindowOptions& options, SpriteArt&& art);
+    // The art is asked for once the window and its renderer are up (it may still be painting).
+    SdlFrontEnd(const WindowOptions& options, const std::function<SpriteArt()>& art);
     ~SdlFrontEnd();
     SdlFrontEnd(const SdlFrontEnd&) = delete;
     SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
