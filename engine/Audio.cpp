@@ -3,13 +3,22 @@
 namespace engine {
 namespace {
 float g_volume = 1.0f;
-RecordingAudioBackend g_defaultBackend;
-AudioBackend* g_backend = &g_defaultBackend;
+// Headless runs play into a recorder that keeps the latest clips, however long they run.
+RecordingAudioBackend& DefaultBackend() {
+    static RecordingAudioBackend backend = [] {
+        RecordingAudioBackend b;
+        b.keepLast = 256;
+        b.played.reserve(256);
+        return b;
+    }();
+    return backend;
+}
+AudioBackend* g_backend = &DefaultBackend();
 }  // namespace
 
 float AudioListener::volume() { return g_volume; }
 void AudioListener::SetVolume(float v) { g_volume = v; }
-void AudioListener::SetBackend(AudioBackend* backend) { g_backend = backend ? backend : &g_defaultBackend; }
+void AudioListener::SetBackend(AudioBackend* backend) { g_backend = backend ? backend : &DefaultBackend(); }
 AudioBackend* AudioListener::backend() { return g_backend; }
 
 void AudioSource::Play() {

@@ -18,10 +18,15 @@ public:
 // Silent, keeps the names of the clips it was asked to play, in order.
 class RecordingAudioBackend : public AudioBackend {
 public:
-    void Play(const std::string& clip, float, bool) override { played.push_back(clip); }
+    void Play(const std::string& clip, float, bool) override {
+        // A long run keeps only the latest: the older half goes, the capacity stays.
+        if (keepLast > 0 && played.size() >= keepLast) played.erase(played.begin(), played.begin() + keepLast / 2);
+        played.push_back(clip);
+    }
     void Stop(const std::string&) override {}
     void SetVolume(const std::string&, float) override {}
     std::vector<std::string> played;
+    size_t keepLast = 0;  // 0 keeps every clip
 };
 
 class AudioSource {

@@ -3,6 +3,50 @@
 #include <algorithm>
 
 namespace engine {
+
+namespace {
+
+// Free coroutine frames by size class (64-byte steps up to 4 KiB); larger frames use the heap.
+constexpr std::size_t kFrameStep = 64, kFrameClasses = 64;
+struct FreeFrame {
+    FreeFrame* next;
+};
+// Per thread and never torn down: a routine that outlives the thread's other objects can still
+// hand its frame back. What the lists hold goes with the process.
+struct FramePool {
+    FreeFrame* heads[kFrameClasses];
+};
+FramePool& Frames() {
+    thread_local constinit FramePool pool{};
+    return pool;
+}
+std::size_t FrameClass(std::size_t size) { return (size + kFrameStep - 1) / kFrameStep; }
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = FrameClass(size);
+    if (c >= kFrameClasses) return ::operator new(size);
+    FreeFrame*& head = Frames().heads[c];
+    if (FreeFrame* f = head) {
+        head = f->next;
+        return f;
+    }
+    return ::operator new(c * kFrameStep);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = FrameClass(size);
+    if (c >= kFrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(frame);
+    FreeFrame*& head = Frames().heads[c];
+    f->next = head;
+    head = f;
+}
+
 namespace {
 // Waits are counted down in double; this absorbs the rounding of many small steps.
 constexpr double kWaitEpsilon = 1e-7;

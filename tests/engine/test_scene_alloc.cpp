@@ -84,4 +84,24 @@ TEST(SceneSteadyState, StepAllocatesNothing) {
     EXPECT_EQ(scene.routines().Count(), 21);
 }
 
+TEST(SceneSteadyState, ARoutineRestartedEveryFewStepsReusesItsFrame) {
+    // A counter that starts again on every payment: the old routine stops, a new one starts.
+    Scene scene;
+    Spinner& s = scene.CreateObject("counter")->AddComponent<Spinner>();
+    auto restart = [&](int i) { scene.routines().Start(&s, "count", s.Pulse(i)); };
+    for (int i = 0; i < 10; ++i) {
+        restart(i);
+        scene.Step();
+    }
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 200; ++i) {
+        if (i % 3 == 0) restart(i);
+        scene.Step();
+    }
+    g_counting = false;
+    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(scene.routines().Count(), 1);
+}
+
 }  // namespace
