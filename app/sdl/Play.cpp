@@ -7,6 +7,8 @@
 #include "app/sdl/SpriteArt.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
+#include "engine/GameObject.h"
+#include "engine/InputField.h"
 #include "engine/Log.h"
 
 namespace frontend {
@@ -48,6 +50,15 @@ int PlayInWindow(const GameConfig& config, const WindowOptions& window) {
     };
     app.pointer = [&](const engine::PointerEvent& e) { game.Pointer(e); };
     app.key = [&](engine::Key k) { game.scene().input().PressKey(k); };
+    app.text = [&](const std::string& s) { game.scene().input().TypeText(s); };
+    app.wantsText = [&] {
+        bool focused = false;
+        game.scene().ForEach([&](engine::GameObject& o, int) {
+            if (focused) return;
+            if (const auto* f = o.GetComponent<engine::InputField>()) focused = f->isFocused() && o.activeInHierarchy();
+        });
+        return focused;
+    };
     app.pause = [&] { game.Pause(); };
     app.resume = [&] { game.Resume(); };
     app.quit = [&] { game.Quit(); };

@@ -69,6 +69,7 @@ SdlFrontEnd::SdlFrontEnd(const WindowOptions& o, const std::function<SpriteArt()
         throw;
     }
     UpdateLetterbox();
+    SDL_StopTextInput();  // SDL starts with it on; UpdateTextInput decides
 
     g_signalled = 0;
     std::signal(SIGINT, OnSignal);
@@ -90,6 +91,14 @@ void SdlFrontEnd::UpdateLetterbox() {
     SDL_GetRendererOutputSize(sdl_, &ow, &oh);
     windowBox_ = FitCanvas(static_cast<float>(ww), static_cast<float>(wh));
     renderer_->SetLetterbox(FitCanvas(static_cast<float>(ow), static_cast<float>(oh)));
+}
+
+void SdlFrontEnd::UpdateTextInput() {
+    const bool want = !wantsText || wantsText();
+    if (want == textOn_) return;
+    textOn_ = want;
+    if (want) SDL_StartTextInput();
+    else SDL_StopTextInput();
 }
 
 void SdlFrontEnd::SetPaused(bool p) {
@@ -144,6 +153,11 @@ void SdlFrontEnd::HandleEvent(const SDL_Event& e) {
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) key(engine::Key::Escape);
             else if (e.key.keysym.sym == SDLK_UP) key(engine::Key::Up);
             else if (e.key.keysym.sym == SDLK_DOWN) key(engine::Key::Down);
+            else if (e.key.keysym.sym == SDLK_BACKSPACE) key(engine::Key::Backspace);
+            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) key(engine::Key::Return);
+            break;
+        case SDL_TEXTINPUT:
+            if (text && textOn_) text(e.text.text);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -206,6 +220,7 @@ bool SdlFrontEnd::RunOnce() {
         }
         if (steps == kMaxStepsPerFrame) accumulator_ = 0;  // far behind: drop the rest
     }
+    if (framesDrawn_ % 10 == 0) UpdateTextInput();
     if (minimised_) return true;
 
     const Uint64 f0 = SDL_GetPerformanceCounter();

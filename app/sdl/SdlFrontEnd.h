@@ -6,6 +6,8 @@
 //   app.draw    = [&](frontend::Renderer& r) { r.Draw(game.scene()); };
 //   app.pointer = [&](const engine::PointerEvent& e) { game.Pointer(e); };
 //   app.key     = [&](engine::Key k) { game.scene().input().PressKey(k); };
+//   app.text    = [&](const std::string& s) { game.scene().input().TypeText(s); };
+//   app.wantsText = [&] { return a text field has focus; };   // text input on only then
 //   app.pause   = [&] { game.Pause(); };       // minimised or focus lost
 //   app.resume  = [&] { game.Resume(); };
 //   app.quit    = [&] { game.Quit(); };        // close button, SIGINT, SIGTERM
@@ -50,6 +52,10 @@ public:
     std::function<void(Renderer&)> draw;
     std::function<void(const engine::PointerEvent&)> pointer;
     std::function<void(engine::Key)> key;
+    std::function<void(const std::string&)> text;  // typed text (UTF-8) while text input is on
+    // Asked a few times a second; text input (and the on-screen keyboard where there is one)
+    // is on while it says yes. Without it, text input is always on.
+    std::function<bool()> wantsText;
 
     // Runs until the window closes, a signal arrives or RequestQuit is called; quit is called
     // once on the way out.
@@ -75,6 +81,7 @@ private:
     int FingerSlot(SDL_FingerID finger, bool claim);
     void SetPaused(bool paused);
     void UpdateLetterbox();
+    void UpdateTextInput();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
@@ -87,6 +94,7 @@ private:
     bool paused_ = false;
     bool minimised_ = false;
     bool mouseDown_ = false;
+    bool textOn_ = false;
     SDL_FingerID fingers_[10] = {};
     bool fingerUsed_[10] = {};
     Uint64 last_ = 0;
