@@ -146,12 +146,10 @@ WorldShape BoxCollider2D::Shape() const {
     s.center = t.TransformPoint(offset).xy();
     const Vec3 scale = t.lossyScale();
     s.half = {0.5f * std::fabs(size.x * scale.x), 0.5f * std::fabs(size.y * scale.y)};
-    const float rot = t.rotationZ();
-    if (rot != 0) {
-        const float rad = rot * (std::numbers::pi_v<float> / 180.0f);
-        const float cs = std::cos(rad), sn = std::sin(rad);
-        s.axisX = {cs, sn};
-        s.axisY = {-sn, cs};
+    if (t.rotationZ() != 0) {
+        const Vec2 cs = t.rotationCosSin();
+        s.axisX = {cs.x, cs.y};
+        s.axisY = {-cs.y, cs.x};
     }
     return s;
 }

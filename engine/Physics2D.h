@@ -74,7 +74,7 @@ private:
     Scene& scene_;
     uint64_t seenVersion_ = ~0ull;
     std::vector<Collider2D*> colliders_;  // this scene's, in creation order
-    std::vector<bool> isMover_;           // parallel to colliders_
+    std::vector<char> isMover_;           // parallel to colliders_ (not vector<bool>: read every step)
     std::vector<Entry> live_;             // this Step's live movers and triggers, with their shapes
     std::vector<size_t> triggers_;        // the triggers among them, by index
     std::vector<Contact> current_;

@@ -20,7 +20,7 @@ const Transform::World& Transform::world() const {
     const float la = cs * localScale_.x, lb = -sn * localScale_.y;
     const float lc = sn * localScale_.x, ld = cs * localScale_.y;
     if (!parent_) {
-        world_ = {la, lb, lc, ld, localPos_, localRot_, localScale_};
+        world_ = {la, lb, lc, ld, localPos_, localRot_, cs, sn, localScale_};
     } else {
         const World& p = parent_->world();
         World w;
@@ -32,6 +32,8 @@ const Transform::World& Transform::world() const {
                p.c * localPos_.x + p.d * localPos_.y + p.t.y,
                p.t.z + p.scale.z * localPos_.z};
         w.rot = p.rot + localRot_;
+        w.cosRot = p.cosRot * cs - p.sinRot * sn;
+        w.sinRot = p.sinRot * cs + p.cosRot * sn;
         w.scale = {p.scale.x * localScale_.x, p.scale.y * localScale_.y,
                    p.scale.z * localScale_.z};
         world_ = w;
@@ -63,6 +65,10 @@ void Transform::SetLocalScale(Vec3 s) {
 
 Vec3 Transform::position() const { return world().t; }
 float Transform::rotationZ() const { return world().rot; }
+Vec2 Transform::rotationCosSin() const {
+    const World& w = world();
+    return {w.cosRot, w.sinRot};
+}
 Vec3 Transform::lossyScale() const { return world().scale; }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {

@@ -25,6 +25,8 @@ public:
     float localRotationZ() const { return localRot_; }
     void SetLocalRotationZ(float degrees);
     float rotationZ() const;  // sum of the rotations up the chain
+    // Cosine and sine of rotationZ, worked out with the world values (no trigonometry per call).
+    Vec2 rotationCosSin() const;
     void SetRotationZ(float worldDegrees);
 
     Vec3 localScale() const { return localScale_; }
@@ -58,6 +60,7 @@ private:
         float a = 1, b = 0, c = 0, d = 1;  // x' = a*x + b*y + tx, y' = c*x + d*y + ty
         Vec3 t{};
         float rot = 0;
+        float cosRot = 1, sinRot = 0;  // of rot
         Vec3 scale{1, 1, 1};
     };
     const World& world() const;

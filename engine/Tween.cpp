@@ -217,21 +217,18 @@ void Tween::ApplyFinal() {
     }
 }
 
-Vec3 Tween::PathPoint(float fraction) const {
+Vec3 Tween::PathPoint(float fraction, size_t& hint) const {
     if (fraction <= 0 || pathLength_ <= 0) return points_.front();
     if (fraction >= 1) return path_.closed ? points_.front() : points_.back();
     float s = fraction * pathLength_;
-    // The first entry past s: look near the stretch found last (the point and its look-ahead
-    // move a little each step) before searching the whole table.
-    size_t i = arc_.size();
-    for (size_t h = arcHint_ > 4 ? arcHint_ - 4 : 1; h < arcHint_ + 8 && h < arc_.size(); ++h)
-        if (arc_[h - 1] <= s && s < arc_[h]) {
-            i = h;
-            break;
-        }
-    if (i == arc_.size()) i = static_cast<size_t>(std::upper_bound(arc_.begin(), arc_.end(), s) - arc_.begin());
+    // The first entry past s: the stretch found last or the next one, else a search.
+    auto holds = [&](size_t h) { return h >= 1 && h < arc_.size() && arc_[h - 1] <= s && s < arc_[h]; };
+    size_t i;
+    if (holds(hint)) i = hint;
+    else if (holds(hint + 1)) i = hint + 1;
+    else i = static_cast<size_t>(std::upper_bound(arc_.begin(), arc_.end(), s) - arc_.begin());
     if (i >= arc_.size()) return path_.closed ? points_.front() : points_.back();
-    arcHint_ = i;
+    hint = i;
     size_t k = i - 1;  // arc_[0] is 0 and s > 0, so i >= 1
     // The curve is driven as the polyline of its samples (the resolution), at constant speed.
     const float gap = arc_[i] - arc_[k];
@@ -241,7 +238,7 @@ Vec3 Tween::PathPoint(float fraction) const {
 }
 
 void Tween::ApplyPath(float fraction, bool back) {
-    Vec3 here = PathPoint(fraction);
+    Vec3 here = PathPoint(fraction, arcHint_);
     WriteVec(here);
     if (!path_.orientToPath || pathLength_ <= 0) return;
     // Face the way of travel: ahead along the path, or behind it on the way back of a yoyo.
@@ -249,13 +246,13 @@ void Tween::ApplyPath(float fraction, bool back) {
     float look = fraction + ahead;
     Vec3 from = here, to;
     if (path_.closed) {
-        to = PathPoint(look - std::floor(look));
+        to = PathPoint(look - std::floor(look), lookHint_);
     } else if (look > 1 || look < 0) {
         // Past an open end: keep the heading of the last stretch.
         to = here;
-        from = PathPoint(std::clamp(fraction - ahead, 0.0f, 1.0f));
+        from = PathPoint(std::clamp(fraction - ahead, 0.0f, 1.0f), lookHint_);
     } else {
-        to = PathPoint(look);
+        to = PathPoint(look, lookHint_);
     }
     Vec3 d = to - from;
     if (d.x * d.x + d.y * d.y <= 1e-12f) return;

@@ -101,7 +101,8 @@ private:
 
     Vec3 ReadVec() const;
     void WriteVec(Vec3 v);
-    Vec3 PathPoint(float fraction) const;
+    // hint: the stretch this caller found last, where the search starts.
+    Vec3 PathPoint(float fraction, size_t& hint) const;
     void ApplyPath(float fraction, bool back);
 
     TweenManager* manager_ = nullptr;
@@ -144,7 +145,8 @@ private:
     std::vector<Vec3> points_;
     std::vector<float> arc_;
     std::vector<Vec3> samples_;  // the curve's points at the arc table's entries
-    mutable size_t arcHint_ = 1;  // the stretch found last: motion mostly stays in it or the next
+    // The stretches the point and its look-ahead were found on last: each moves on a little a step.
+    size_t arcHint_ = 1, lookHint_ = 1;
     PathOptions path_{};
     float pathLength_ = 0;
 };
