@@ -185,7 +185,7 @@ engine::GameObject* BuildTruckTemplate(engine::Scene& scene, const TruckLook& lo
     shadow->sortingOrder = look.sortingOrder - 1;
 
     engine::SpriteRenderer* lights = child("Headlights", {look.size.x * 0.55f, 0});
-    lights->sprite = "white";
+    lights->sprite = "headlight";
     lights->color = {1, 0.97f, 0.75f, 0.3f};
     lights->width = look.size.x * 0.18f;
     lights->height = look.size.y * 0.7f;

@@ -585,6 +585,14 @@ std::vector<ArtJob> InterfaceArtJobs() {
     job("spin_wheel", [] { return SpinWheel(448); }, 0, true);
     job("spin_pointer", [] { return SpinPointer(96); }, 0, true);
     job("glow", [] { return Glow(96); }, 0, true);
+    job("headlight", [] {  // a soft beam widening ahead of a truck, fading out
+        Bitmap b(48, 96);
+        Paint beam(Rgba{1, 1, 1, 0.95f});
+        beam.c1 = Rgba{1, 1, 1, 0};
+        beam.x0 = 2, beam.y0 = 0, beam.x1 = 46, beam.y1 = 0, beam.gradient = true;
+        b.Polygon({{3, 30}, {45, 6}, {45, 90}, {3, 66}}, beam, 5);
+        return b;
+    });
     job("particle_star", [] { return ParticleStar(48); }, 0, true);
     job("particle_coin", [] { return Coin(48); }, 0, true);
     job("particle_exp", [] { return Orb(48, Hex(0x5FE0FF)); }, 0, true);

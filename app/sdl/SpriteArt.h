@@ -34,6 +34,7 @@
 //   "discount_10" "discount_25" "discount_45" "discount_70"   price-cut badges
 //   "glow" "particle_star" "particle_coin" (= "particle_gold") "particle_exp" "particle_dust"
 //   "particle" (= "particle_star") "machine_dust" "exp_orb" "lightning"   effects
+//   "headlight"                 the soft beam ahead of a truck
 //   "alert"                     the alert banner (the dialog panel)
 #pragma once
 #include <cstdint>

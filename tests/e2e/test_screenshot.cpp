@@ -58,7 +58,7 @@ TEST(Screenshot, ShowsTheFrameAndChangesWhenMachinesAreBought) {
     EXPECT_EQ(after.h, 1920);
     EXPECT_EQ(ShareDiffering(before, again), 0) << "the same frame draws the same pixels";
     // Three machines on their slots, their trucks on the road and the new gold total.
-    EXPECT_GT(ShareDiffering(before, after), 0.03);
+    EXPECT_GT(ShareDiffering(before, after), 0.02);  // three machines and their trucks
 }
 
 TEST(Screenshot, AFileThatCannotBeWrittenStopsTheScript) {
