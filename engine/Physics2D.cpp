@@ -105,7 +105,7 @@ void Physics2D::Step() {
         Collider2D* c = colliders_[i];
         if (!isMover_[i] && !c->isTrigger) continue;
         if (!c->IsLive()) continue;
-        live_.push_back({c, c->Shape(), c->gameObject()->id(), isMover_[i]});
+        live_.push_back({c, c->Shape(), c->gameObject()->id(), isMover_[i] != 0});
     }
     for (size_t i = 0; i < live_.size(); ++i)
         if (live_[i].collider->isTrigger) triggers_.push_back(i);
