@@ -33,7 +33,11 @@ nlohmann::json DumpState(GameScene& game) {
                          {"machine", cell->currentMachine ? cell->currentMachine->GetIntID() : 0},
                          {"present", cell->currentPresent ? cell->currentPresent->GetIntID() : 0},
                          {"presentType", cell->currentPresent ? static_cast<int>(cell->currentPresent->type) : -1},
-                         {"locked", cell->isLocked}});
+                         {"locked", cell->isLocked},
+                         {"screen", [&] {  // the cell's centre in canvas pixels, where a tap lands
+                              const engine::Vec2 p = game.WorldToScreen(cell->sceneObject->transform().position());
+                              return json::array({p.x, p.y});
+                          }()}});
     }
     out["cells"] = cells;
     out["currentcost"] = game.grid().currentcost;

@@ -72,7 +72,9 @@ int main(int argc, char** argv) {
 
     if (!o.headless && !o.script) {
         try {
-            return frontend::PlayInWindow({o.dataDir, o.assetsDir, o.seed});
+            std::optional<engine::Instant> startAt;
+            if (o.now) startAt = engine::FromLocal(*engine::ParseDateTime(*o.now));
+            return frontend::PlayInWindow({o.dataDir, o.assetsDir, o.seed}, {}, startAt);
         } catch (const ContentError& e) {
             std::fprintf(stderr, "rigmerge: %s\n", e.what());
             return 1;

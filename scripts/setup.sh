@@ -6,6 +6,11 @@ cd "$(dirname "$0")/.."
 PACKAGES=(build-essential cmake pkg-config sqlite3 libsqlite3-dev libsodium-dev nlohmann-json3-dev
           libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
           fonts-dejavu-core)
+# ./test also drives the real window under a virtual X display.
+if [ -n "${RIGMERGE_TEST_PACKAGES:-}" ]; then
+  read -r -a extra <<< "$RIGMERGE_TEST_PACKAGES"
+  PACKAGES+=("${extra[@]}")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -29,7 +29,7 @@ struct AudioInstalled {
 
 }  // namespace
 
-int PlayInWindow(const GameConfig& config, const WindowOptions& window) {
+int PlayInWindow(const GameConfig& config, const WindowOptions& window, std::optional<engine::Instant> startAt) {
     // SIGINT and SIGTERM are the window's to turn into a tidy quit, not SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The art takes the longest to make: it is painted while the scene and the window start.
@@ -38,6 +38,7 @@ int PlayInWindow(const GameConfig& config, const WindowOptions& window) {
     SdlAudioBackend audio;
     AudioInstalled installed(&audio);
     engine::SystemClock clock;
+    if (startAt) clock.SetOffset(*startAt - clock.Now());
     GameScene game(config, clock);
     game.Start();
 
