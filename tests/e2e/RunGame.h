@@ -66,19 +66,30 @@ inline RunResult RunScript(const GameDir& dir, const std::string& script, const 
     }();
 }
 
-// Today's daily bonus as already collected, in a data directory that has no save yet, so that a
-// test plays on an empty grid. The time is the one RunScript starts the game at.
-inline void SettleDailyBonus(const GameDir& dir, const engine::DateTime& nowUtc = {2026, 3, 1, 12, 0, 0, 0}) {
+// Edits the save in a data directory the way the game's own stores would, between two runs.
+template <class Edit>
+void EditSave(const GameDir& dir, Edit edit, const engine::DateTime& nowUtc = {2026, 3, 1, 12, 0, 0, 0}) {
     const std::string data = dir / "data";
-    if (std::filesystem::exists(data + "/settings.db")) return;
     engine::ManualClock clock(engine::FromUtc(nowUtc));
     auto plain = engine::SettingsStore::Open(data, clock);
     auto secure = engine::EncryptedStore::Open(*plain, data);
     Stores::Bind(plain.get(), secure.get(), &clock);
-    PlayerPrefs_Saves::SaveDailyBonusStartDate(clock.Now());
-    PlayerPrefs_Saves::SaveDailyBonusCollectedDays(1);
+    edit(clock);
     Stores::Flush();
     Stores::Bind(nullptr, nullptr, nullptr);
+}
+
+// Today's daily bonus as already collected, in a data directory that has no save yet, so that a
+// test plays on an empty grid. The time is the one RunScript starts the game at.
+inline void SettleDailyBonus(const GameDir& dir, const engine::DateTime& nowUtc = {2026, 3, 1, 12, 0, 0, 0}) {
+    if (std::filesystem::exists(dir / "data/settings.db")) return;
+    EditSave(
+        dir,
+        [](engine::WallClock& clock) {
+            PlayerPrefs_Saves::SaveDailyBonusStartDate(clock.Now());
+            PlayerPrefs_Saves::SaveDailyBonusCollectedDays(1);
+        },
+        nowUtc);
 }
 
 // How a player plays: on a save whose daily bonus is collected, past the loading screen first.

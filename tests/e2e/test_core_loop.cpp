@@ -136,15 +136,8 @@ TEST(CoreLoop, TrashEmptiesTheCellForASmallRefundAndAWaitingGoldenPresentTakesIt
     for (int i = 0; i < 4; ++i) fill += "tap Main_Gui.buyMachine_Btn\n";
     RunResult first = PlayScript(dir, fill + "wait 1\nquit\n");
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    {  // A golden present is owed while every cell is taken.
-        engine::ManualClock clock(engine::FromUtc({2026, 3, 1, 12, 0, 0, 0}));
-        auto plain = engine::SettingsStore::Open(dir / "data", clock);
-        auto secure = engine::EncryptedStore::Open(*plain, dir / "data");
-        Stores::Bind(plain.get(), secure.get(), &clock);
-        PlayerPrefs_Saves::SaveGoldenPresents(1);
-        Stores::Flush();
-        Stores::Bind(nullptr, nullptr, nullptr);
-    }
+    // A golden present is owed while every cell is taken.
+    EditSave(dir, [](engine::WallClock&) { PlayerPrefs_Saves::SaveGoldenPresents(1); });
 
     RunResult second = PlayScript(dir,
                                  "wait 0.1\n"

@@ -9,14 +9,10 @@ namespace {
 // A player who has reached Machine_10 and has gold to spend.
 void SeedProgress(const GameDir& dir) {
     SettleDailyBonus(dir);
-    engine::ManualClock clock(engine::FromUtc({2026, 3, 1, 12, 0, 0, 0}));
-    auto plain = engine::SettingsStore::Open(dir / "data", clock);
-    auto secure = engine::EncryptedStore::Open(*plain, dir / "data");
-    Stores::Bind(plain.get(), secure.get(), &clock);
-    PlayerPrefs_Saves::SaveHighestMachine(10);
-    PlayerPrefs_Saves::SaveGold(1e9);
-    Stores::Flush();
-    Stores::Bind(nullptr, nullptr, nullptr);
+    EditSave(dir, [](engine::WallClock&) {
+        PlayerPrefs_Saves::SaveHighestMachine(10);
+        PlayerPrefs_Saves::SaveGold(1e9);
+    });
 }
 
 }  // namespace

@@ -1,26 +1,9 @@
 // The game steps at 60 Hz on phones: once warmed up, a step must not touch the heap.
-// This file replaces the global allocation functions of the engine test binary to count calls
-// while a test asks for it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCounter.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
-
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -72,14 +55,13 @@ TEST(SceneSteadyState, StepAllocatesNothing) {
         feed(i);
         scene.Step();
     }
-    g_allocations = 0;
-    g_counting = true;
-    for (int i = 0; i < 240; ++i) {
-        feed(i);
-        scene.Step();
-    }
-    g_counting = false;
-    EXPECT_EQ(g_allocations, 0);
+    const long allocations = allocation_counter::During([&] {
+        for (int i = 0; i < 240; ++i) {
+            feed(i);
+            scene.Step();
+        }
+    });
+    EXPECT_EQ(allocations, 0);
     EXPECT_GT(ticks, 60);
     EXPECT_EQ(scene.routines().Count(), 21);
 }
@@ -93,14 +75,13 @@ TEST(SceneSteadyState, ARoutineRestartedEveryFewStepsReusesItsFrame) {
         restart(i);
         scene.Step();
     }
-    g_allocations = 0;
-    g_counting = true;
-    for (int i = 0; i < 200; ++i) {
-        if (i % 3 == 0) restart(i);
-        scene.Step();
-    }
-    g_counting = false;
-    EXPECT_EQ(g_allocations, 0);
+    const long allocations = allocation_counter::During([&] {
+        for (int i = 0; i < 200; ++i) {
+            if (i % 3 == 0) restart(i);
+            scene.Step();
+        }
+    });
+    EXPECT_EQ(allocations, 0);
     EXPECT_EQ(scene.routines().Count(), 1);
 }
 

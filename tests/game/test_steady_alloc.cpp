@@ -1,25 +1,9 @@
 // Trucks loop for hours while the game idles on a phone: once the road has warmed up, stepping
-// it must not touch the heap, laps and their pay included. This file replaces the global
-// allocation functions of the game test binary to count calls while a test asks for it.
+// it must not touch the heap, laps and their pay included.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCounter.h"
 #include "GameFixture.h"
-
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 class SteadyRoad : public GameFixture {};
@@ -32,14 +16,11 @@ TEST_F(SteadyRoad, AFullGridOfLoopingTrucksStepsWithoutAllocating) {
     Seconds(60);  // every truck on the road, a few laps paid, the effect pools used
     long steps = 0, stepsThatAllocated = 0, total = 0;
     for (int i = 0; i < 60 * 30; ++i) {
-        g_allocations = 0;
-        g_counting = true;
-        game_->Step();
-        g_counting = false;
+        const long n = allocation_counter::During([&] { game_->Step(); });
         clock_.Advance(1.0 / 60.0);
         ++steps;
-        total += g_allocations;
-        if (g_allocations) ++stepsThatAllocated;
+        total += n;
+        if (n) ++stepsThatAllocated;
     }
     EXPECT_EQ(total, 0) << stepsThatAllocated << " of " << steps << " steps allocated";
 }
