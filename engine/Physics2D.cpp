@@ -1,6 +1,7 @@
 #include "engine/Physics2D.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -105,7 +106,9 @@ void Physics2D::Step() {
         Collider2D* c = colliders_[i];
         if (!isMover_[i] && !c->isTrigger) continue;
         if (!c->IsLive()) continue;
-        live_.push_back({c, c->Shape(), c->gameObject()->id(), isMover_[i] != 0});
+        const WorldShape shape = c->Shape();
+        const float bound = shape.kind == WorldShape::Circle ? shape.radius : std::hypot(shape.half.x, shape.half.y);
+        live_.push_back({c, shape, c->gameObject()->id(), isMover_[i] != 0, bound});
     }
     for (size_t i = 0; i < live_.size(); ++i)
         if (live_[i].collider->isTrigger) triggers_.push_back(i);
@@ -116,6 +119,10 @@ void Physics2D::Step() {
         for (size_t ti : triggers_) {
             const Entry& t = live_[ti];
             if (t.objectId == m.objectId) continue;
+            // Far apart by their bounding circles: most pairs end here.
+            const float dx = m.shape.center.x - t.shape.center.x, dy = m.shape.center.y - t.shape.center.y;
+            const float reach = m.bound + t.bound;
+            if (dx * dx + dy * dy > reach * reach) continue;
             if (!PairWanted(*m.collider, *t.collider)) continue;
             if (!ShapesOverlap(m.shape, t.shape)) continue;
             const uint64_t a = m.collider->serial(), b = t.collider->serial();

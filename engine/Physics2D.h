@@ -57,6 +57,7 @@ private:
         WorldShape shape;
         uint64_t objectId;
         bool mover;
+        float bound;  // radius of a circle round the shape's centre that holds all of it
     };
     struct Contact {
         uint64_t lo, hi;  // collider serials, lo < hi

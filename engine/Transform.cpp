@@ -14,8 +14,13 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 const Transform::World& Transform::world() const {
     if (!dirty_) return world_;
-    const float rad = localRot_ * kDegToRad;
-    const float cs = std::cos(rad), sn = std::sin(rad);
+    // Most moves leave the rotation as it was: its cosine and sine are worked out only when it changes.
+    if (localRot_ != trigRot_) {
+        const float rad = localRot_ * kDegToRad;
+        localCos_ = std::cos(rad), localSin_ = std::sin(rad);
+        trigRot_ = localRot_;
+    }
+    const float cs = localCos_, sn = localSin_;
     // Local matrix: rotate(scale(p)).
     const float la = cs * localScale_.x, lb = -sn * localScale_.y;
     const float lc = sn * localScale_.x, ld = cs * localScale_.y;

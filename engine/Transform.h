@@ -74,6 +74,7 @@ private:
     float localRot_ = 0;
     Vec3 localScale_{1, 1, 1};
     mutable World world_{};
+    mutable float trigRot_ = 0, localCos_ = 1, localSin_ = 0;  // of localRot_ when it was trigRot_
     mutable bool dirty_ = true;
 };
 
