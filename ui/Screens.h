@@ -161,7 +161,7 @@ struct Reward_Gui {
     engine::Button* background_Btn = nullptr;
     engine::Image* reward_Image = nullptr;
     engine::Text* reward_Text = nullptr;
-    std::string Speed_Boost_Sprite = "reward_speed", Earnings_Boost_Sprite = "reward_earnings",
+    std::string Speed_Boost_Sprite = "icon_speed", Earnings_Boost_Sprite = "icon_earnings",
                 Golden_Box_Sprite = "present_golden", Gems_Sprite = "icon_gem", Gold_Sprite = "icon_gold";
     void Bind(const WidgetRegistry& r);
 };

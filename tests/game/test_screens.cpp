@@ -120,6 +120,50 @@ TEST_F(ScreensTest, TheBackKey) {
     EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::LevelUp_Gui);
 }
 
+TEST_F(ScreensTest, TheRewardDialogNamesWhatWasReceivedAndLeavesTheScreenAsItWas) {
+    struct Case {
+        RewardGuiType kind;
+        const char* suffix;
+        const char* text;
+        std::string Reward_Gui::*sprite;  // null: the sprite passed in
+    };
+    const Case cases[] = {
+        {RewardGuiType::Speed_Boost, "", " Speed Boost X2", &Reward_Gui::Speed_Boost_Sprite},
+        {RewardGuiType::Earnings_Boost, "+60 sec", "+60 sec Earnings X5", &Reward_Gui::Earnings_Boost_Sprite},
+        {RewardGuiType::Golden_Box, "4", "4 Premium Box", &Reward_Gui::Golden_Box_Sprite},
+        {RewardGuiType::Gems, "+20", "+20 Gems", &Reward_Gui::Gems_Sprite},
+        {RewardGuiType::Gold, "+ 1.500K", "+ 1.500K Gold", &Reward_Gui::Gold_Sprite},
+        {RewardGuiType::Machine, "Hand Drill", "Hand Drill", nullptr},
+    };
+    Reward_Gui& r = ui().reward_Gui;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ui().OpenRewardGui(c.kind, c.suffix, "machine_1");
+        EXPECT_TRUE(r.thisPanel->activeSelf());
+        EXPECT_EQ(r.reward_Text->text, c.text);
+        EXPECT_EQ(r.reward_Image->sprite, c.sprite ? r.*c.sprite : std::string("machine_1"));
+        EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::Main_Gui);
+        ui().CloseRewardGui();
+        EXPECT_FALSE(r.thisPanel->activeSelf());
+    }
+}
+
+TEST_F(ScreensTest, AnAlertLivesFourFifthsOfASecondAndStartsOverWhenOpenedAgain) {
+    engine::Transform* panel = ui().alert_Gui.thisPanel;
+    ui().OpenAlert();
+    EXPECT_TRUE(ui().AlertIsOpen());
+    EXPECT_EQ(panel->localScale().x, 0);
+    Seconds(0.5);  // grown, waiting to shrink
+    EXPECT_NEAR(panel->localScale().x, 1, 1e-4);
+    ui().OpenAlert();  // a second failed purchase: from nothing again, for another 0.8 s
+    EXPECT_EQ(panel->localScale().x, 0);
+    Seconds(0.75);
+    EXPECT_TRUE(ui().AlertIsOpen());
+    Seconds(0.1);
+    EXPECT_FALSE(ui().AlertIsOpen());
+    EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::Main_Gui);
+}
+
 TEST_F(ScreensTest, StandingBonusesApplyOnceAtStart) {
     EXPECT_TRUE(ui().standingBonusesApplied);
     EXPECT_FLOAT_EQ(gm().offlineEarningsBoost, 0.2f);
