@@ -51,8 +51,8 @@ void Ui_Manager::ForceCloseAlert() {
 
 void Ui_Manager::RefreshNextDrillBar() {
     if (!gridController || !game_Manager) return;
-    // Both sides as floats: from Machine_25 on the sums no longer fit an int, and a float keeps
-    // the ratio meaningful all the way to the last machine.
+    // The grid's worth is a 64-bit count (one Machine_32 alone is worth 2^31 level-1 machines);
+    // the ratio is taken in single precision, which the bar's one decimal needs, up to the last level.
     const float next = std::trunc(std::pow(2.0f, static_cast<float>(game_Manager->highestMachine)));
     const float f = static_cast<float>(gridController->currentcost) / next;
     game_Gui.nextDrillBar_Img->fillAmount = std::clamp(f, 0.0f, 1.0f);
