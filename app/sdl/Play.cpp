@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/InputField.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 
 namespace frontend {
 namespace {
@@ -20,6 +21,18 @@ const auto kProcessStart = std::chrono::steady_clock::now();
 double MsSinceStart() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
 }
+
+// Addresses go to the system's browser through SDL, which hands them over as one argument and
+// never through a shell; the handler is removed with the window.
+struct AddressesOpened {
+    AddressesOpened() {
+        engine::Platform::SetAddressHandler([](const std::string& address) {
+            if (SDL_OpenURL(address.c_str()) != 0)
+                engine::Log::Info("platform: could not open " + address + " (" + SDL_GetError() + ")");
+        });
+    }
+    ~AddressesOpened() { engine::Platform::SetAddressHandler(nullptr); }
+};
 
 // Keeps the backend installed only while it lives.
 struct AudioInstalled {
@@ -37,6 +50,7 @@ int PlayInWindow(const GameConfig& config, const WindowOptions& window, std::opt
 
     SdlAudioBackend audio;
     AudioInstalled installed(&audio);
+    AddressesOpened addresses;
     engine::SystemClock clock;
     if (startAt) clock.SetOffset(*startAt - clock.Now());
     GameScene game(config, clock);
