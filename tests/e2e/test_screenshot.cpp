@@ -61,6 +61,35 @@ TEST(Screenshot, ShowsTheFrameAndChangesWhenMachinesAreBought) {
     EXPECT_GT(ShareDiffering(before, after), 0.02);  // three machines and their trucks
 }
 
+TEST(Screenshot, AMergeAndTheShopEachChangeMostOfTheScreen) {
+    GameDir dir;
+    RunResult r = PlayScript(dir,
+                            "tap Main_Gui.buyMachine_Btn\n"
+                            "tap Main_Gui.buyMachine_Btn\n"
+                            "wait 3\n"
+                            "screenshot " + dir / "game.png" + "\n"
+                            "drag GridCell_0 GridCell_1\n"
+                            "wait 4\n"
+                            "screenshot " + dir / "merged.png" + "\n"
+                            "tap MachineUpgrade_Gui.background_Btn\n"
+                            "wait 1\n"
+                            "screenshot " + dir / "back.png" + "\n"
+                            "tap Main_Gui.shop_Btn\n"
+                            "wait 0.5\n"
+                            "screenshot " + dir / "shop.png" + "\n"
+                            "dump " + dir / "shop.json" + "\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const Picture game = Load(dir / "game.png"), merged = Load(dir / "merged.png"), back = Load(dir / "back.png"),
+                  shop = Load(dir / "shop.png");
+    ASSERT_EQ(ReadJson(dir / "shop.json")["whichGuiIsOpen"], "Shop_Gui");
+    // The first Machine_2's reveal dims the whole screen under its dialog.
+    EXPECT_GT(ShareDiffering(game, merged), 0.5);
+    // The shop covers the play area; the game screen behind it is no longer what shows.
+    EXPECT_GT(ShareDiffering(back, shop), 0.6);
+    // Back on the game screen the ground and road are as before: most pixels are the same again.
+    EXPECT_LT(ShareDiffering(game, back), 0.5);
+}
+
 TEST(Screenshot, AFileThatCannotBeWrittenStopsTheScript) {
     GameDir dir;
     RunResult r = RunScript(dir, "screenshot " + dir / "no/such/dir/shot.png" + "\n");
