@@ -12,6 +12,7 @@
 #include "economy/Game_Manager.h"
 #include "engine/Log.h"
 #include "grid/GridController.h"
+#include "persistence/PlayerPrefs_Settings.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ struct DrawScene {
         std::filesystem::remove_all(dir);
         game = std::make_unique<GameScene>(GameConfig{dir, RIGMERGE_SOURCE_DIR "/assets", 1}, clock);
         game->Start();
+        // The game screen itself: the one-time rating question stays away.
+        PlayerPrefs_Settings::SaveCanShowRatePopUp(false);
         game->game().playerLevel = 12;
         game->grid().SetParkingSlots();
         for (int n = 0; n < 15; ++n) game->grid().AddNewMachine("GridCell_" + std::to_string(n), n * 3, false, true);
