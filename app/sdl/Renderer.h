@@ -119,6 +119,7 @@ private:
         int sx, sy, sw, sh;  // texels
         int dw, dh;          // pixels on screen
         int ux, uy, vx, vy;  // screen directions of the picture's own x and y
+        int turn = 0;        // for pictures at other angles: the turn in steps of kTurnStep degrees
         bool operator==(const SoftKey&) const = default;
     };
     struct SoftKeyHash {
@@ -128,8 +129,15 @@ private:
         SDL_Texture* texture = nullptr;  // null: seen once, not made yet
         uint64_t lastUsed = 0;
         size_t bytes = 0;
+        int w = 0, h = 0;  // the copy's size (a turned copy is its bounding box)
     };
     SDL_Texture* ScaledCopy(const SoftKey& k);
+    // Pictures at any other angle: a copy turned to the nearest step, drawn round the quad's
+    // centre. False while it is not made yet (the triangles draw it meanwhile).
+    bool TurnedQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[4], float u0, float v0, float u1, float v1,
+                    SDL_Color col);
+    SDL_Texture* TurnedCopy(const SoftKey& k, SoftEntry** entry);
+    static constexpr int kTurnStep = 5;
     void EndSoftwareFrame();
     void ReleaseSoftware();
 

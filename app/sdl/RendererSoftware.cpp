@@ -36,7 +36,8 @@ int Sign(float v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
 size_t Renderer::SoftKeyHash::operator()(const SoftKey& k) const {
     uint64_t h = reinterpret_cast<uintptr_t>(k.texture);
-    for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh, (k.ux + 1) | (k.uy + 1) << 2 | (k.vx + 1) << 4 | (k.vy + 1) << 6})
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh,
+                  (k.ux + 1) | (k.uy + 1) << 2 | (k.vx + 1) << 4 | (k.vy + 1) << 6 | k.turn << 8})
         h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(v)));
     return static_cast<size_t>(h);
 }
@@ -52,7 +53,7 @@ bool Renderer::SoftwareQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p
     } else if (std::abs(e1x) <= tol && std::abs(e2y) <= tol) {
         ux = 0, uy = Sign(e1y), vx = Sign(e2x), vy = 0;
     } else {
-        return false;
+        return TurnedQuad(r, p, u0, v0, u1, v1, col);
     }
     float minX = p[0].x, maxX = minX, minY = p[0].y, maxY = minY;
     for (int i = 1; i < 4; ++i) {
@@ -147,6 +148,117 @@ SDL_Texture* Renderer::ScaledCopy(const SoftKey& k) {
     }
     if (src) SDL_FreeSurface(src);
     if (mid) SDL_FreeSurface(mid);
+    return t;
+}
+
+bool Renderer::TurnedQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[4], float u0, float v0, float u1,
+                          float v1, SDL_Color col) {
+    const float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y, e2x = p[3].x - p[0].x, e2y = p[3].y - p[0].y;
+    const float l1 = std::hypot(e1x, e1y), l2 = std::hypot(e2x, e2y);
+    // Only a turned rectangle, not mirrored: its second edge is its first turned a quarter on.
+    if (r.solid || l1 < 2 || l2 < 2 || std::abs(e1x * e2x + e1y * e2y) > 0.02f * l1 * l2 || e1x * e2y - e1y * e2x <= 0)
+        return false;
+    int access = 0, tw = 0, th = 0;
+    if (!r.texture || SDL_QueryTexture(r.texture, nullptr, &access, &tw, &th) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    const int steps = 360 / kTurnStep;
+    const float degrees = std::atan2(e1y, e1x) * (180.0f / 3.14159265f);
+    const int turn = ((static_cast<int>(std::lround(degrees / kTurnStep)) % steps) + steps) % steps;
+    if (turn % (90 / kTurnStep) == 0) return false;  // near a quarter turn but outside its tolerance
+    const int sx = static_cast<int>(std::lround(u0 * tw)), sy = static_cast<int>(std::lround(v0 * th));
+    const SoftKey k{r.texture, sx, sy, static_cast<int>(std::lround(u1 * tw)) - sx, static_cast<int>(std::lround(v1 * th)) - sy,
+                    static_cast<int>(std::lround(l1)), static_cast<int>(std::lround(l2)), 0, 0, 0, 0, turn};
+    if (k.sw <= 0 || k.sh <= 0) return true;
+    SoftEntry* e = nullptr;
+    SDL_Texture* tex = TurnedCopy(k, &e);
+    if (!tex) return false;
+    Flush();
+    const float cx = (p[0].x + p[2].x) * 0.5f, cy = (p[0].y + p[2].y) * 0.5f;
+    const SDL_Rect dst{static_cast<int>(std::lround(cx - e->w * 0.5f)), static_cast<int>(std::lround(cy - e->h * 0.5f)), e->w,
+                       e->h};
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+    return true;
+}
+
+SDL_Texture* Renderer::TurnedCopy(const SoftKey& k, SoftEntry** entry) {
+    auto [it, fresh] = soft_.try_emplace(k);
+    SoftEntry& e = it->second;
+    *entry = &e;
+    e.lastUsed = frame_;
+    if (e.texture) return e.texture;
+    const bool eager = eager_ || stillFrames_;
+    if ((fresh && !eager) || builtThisFrame_ >= kBuildsPerFrame || softBytes_ > kBudgetBytes) return nullptr;
+
+    // The picture at its size on screen, upright, with its colours weighted by their alpha so
+    // that the turn can blend neighbours without dark fringes.
+    void* px = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(k.texture, nullptr, &px, &pitch) != 0) return nullptr;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<uint8_t*>(px) + k.sy * pitch + k.sx * 4, k.sw,
+                                                          k.sh, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* mid = SDL_CreateRGBSurfaceWithFormat(0, k.dw, k.dh, 32, SDL_PIXELFORMAT_ARGB8888);
+    const bool ok = src && mid && SDL_SoftStretchLinear(src, nullptr, mid, nullptr) == 0;
+    SDL_UnlockTexture(k.texture);
+    if (src) SDL_FreeSurface(src);
+    if (!ok) {
+        if (mid) SDL_FreeSurface(mid);
+        return nullptr;
+    }
+    std::vector<float> pm(static_cast<size_t>(k.dw) * k.dh * 4);
+    for (int y = 0; y < k.dh; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(mid->pixels) + y * mid->pitch);
+        for (int x = 0; x < k.dw; ++x) {
+            const uint32_t v = row[x];
+            const float a = static_cast<float>(v >> 24) / 255.0f;
+            float* o = &pm[(static_cast<size_t>(y) * k.dw + x) * 4];
+            o[0] = a, o[1] = static_cast<float>((v >> 16) & 0xFF) * a, o[2] = static_cast<float>((v >> 8) & 0xFF) * a,
+            o[3] = static_cast<float>(v & 0xFF) * a;
+        }
+    }
+    SDL_FreeSurface(mid);
+
+    // Turned about its centre into its bounding box: each pixel looks back into the picture.
+    const float rad = static_cast<float>(k.turn * kTurnStep) * (3.14159265f / 180.0f);
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    const int bw = static_cast<int>(std::ceil(std::abs(k.dw * cs) + std::abs(k.dh * sn))) + 2;
+    const int bh = static_cast<int>(std::ceil(std::abs(k.dw * sn) + std::abs(k.dh * cs))) + 2;
+    std::vector<uint32_t> out(static_cast<size_t>(bw) * bh, 0);
+    auto at = [&](int x, int y) -> const float* {
+        static const float kClear[4] = {0, 0, 0, 0};
+        if (x < 0 || y < 0 || x >= k.dw || y >= k.dh) return kClear;
+        return &pm[(static_cast<size_t>(y) * k.dw + x) * 4];
+    };
+    for (int y = 0; y < bh; ++y)
+        for (int x = 0; x < bw; ++x) {
+            const float X = x + 0.5f - bw * 0.5f, Y = y + 0.5f - bh * 0.5f;
+            const float u = cs * X + sn * Y + k.dw * 0.5f - 0.5f, v = -sn * X + cs * Y + k.dh * 0.5f - 0.5f;
+            if (u < -1 || v < -1 || u > k.dw || v > k.dh) continue;
+            const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+            const float fx = u - x0, fy = v - y0;
+            const float* a = at(x0, y0);
+            const float* b = at(x0 + 1, y0);
+            const float* c = at(x0, y0 + 1);
+            const float* d = at(x0 + 1, y0 + 1);
+            float s[4];
+            for (int i = 0; i < 4; ++i)
+                s[i] = (a[i] * (1 - fx) + b[i] * fx) * (1 - fy) + (c[i] * (1 - fx) + d[i] * fx) * fy;
+            if (s[0] <= 0.002f) continue;
+            auto ch = [&](float value) { return static_cast<uint32_t>(std::clamp(value / s[0], 0.0f, 255.0f) + 0.5f); };
+            out[static_cast<size_t>(y) * bw + x] = static_cast<uint32_t>(std::clamp(s[0] * 255.0f, 0.0f, 255.0f) + 0.5f) << 24 |
+                                                   ch(s[1]) << 16 | ch(s[2]) << 8 | ch(s[3]);
+        }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bw, bh);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, out.data(), bw * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    e.texture = t;
+    e.w = bw, e.h = bh;
+    e.bytes = static_cast<size_t>(bw) * bh * 4;
+    softBytes_ += e.bytes;
+    ++builtThisFrame_;
     return t;
 }
 
