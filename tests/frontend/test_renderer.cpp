@@ -227,4 +227,4 @@ TEST_P(PictureTurns, TheSmoothCopyLandsWhereTheFirstFrameDid) {
 
 INSTANTIATE_TEST_SUITE_P(Turns, PictureTurns,
                          ::testing::Values(TurnCase{0, 1}, TurnCase{90, 1}, TurnCase{180, 1}, TurnCase{-90, 1},
-                                           TurnCase{0, -1}, TurnCase{90, -1}, TurnCase{35, 1}, TurnCase{90.4f, 1}));
+                                           TurnCase{0, -1}, TurnCase{90, -1}, TurnCase{35, 1}, TurnCase{-135, 1}, TurnCase{47, 1}, TurnCase{90.4f, 1}));
