@@ -88,7 +88,7 @@ void Renderer::Draw(const engine::Scene& scene) {
     stats_ = {};
     CollectWorld(scene);
     size_t first = 0;
-    if (!software_ || !DrawGround(first)) {
+    if (!DrawGround(first)) {
         SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
         SDL_RenderClear(renderer_);
         DrawBackdrop();

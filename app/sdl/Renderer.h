@@ -5,10 +5,13 @@
 // with rotation, scale and alpha done on the vertices: one call per run of quads instead of a
 // colour-modulated copy per sprite.
 //
+// The ground with everything below sorting order 0 (the road) is one picture, made again only
+// when it changes, on every renderer: one copy a frame instead of the road's pieces.
+//
 // On SDL's software renderer, which turns and scales pixel by pixel, upright and quarter-turned
 // pictures go out as plain copies of copies made once at their size on screen (so nothing is
-// scaled per frame, and the scaling is smooth), plain rects as fills, and the ground with
-// everything below sorting order 0 (the road) as one picture made again only when it changes.
+// scaled per frame, and the scaling is smooth), pictures at other angles as copies turned to the
+// nearest few degrees, and plain rects as fills.
 #pragma once
 #include <SDL.h>
 
@@ -65,6 +68,8 @@ public:
 
     // A sprite stretched over a canvas rect, tinted (for overlays the front end draws itself).
     void DrawSprite(const std::string& sprite, const engine::Rect& rect, SDL_Color tint);
+    // The cached ground picture is made again on the next frame (its texture's contents were lost).
+    void ForgetGround() { groundSig_ = lastGroundSig_ = 0; }
     void Flush();
     // Single frames (screenshots): on the software renderer every scaled picture gets its smooth
     // copy at once instead of from its second frame on.

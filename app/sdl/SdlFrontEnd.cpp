@@ -148,6 +148,11 @@ void SdlFrontEnd::HandleEvent(const SDL_Event& e) {
                 default: break;
             }
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // Drawn-into textures lost their pixels: the ground picture is made again.
+            if (renderer_) renderer_->ForgetGround();
+            break;
         case SDL_KEYDOWN:
             if (e.key.repeat || !key) break;
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) key(engine::Key::Escape);
