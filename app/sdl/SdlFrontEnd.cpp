@@ -1,5 +1,6 @@
 #include "app/sdl/SdlFrontEnd.h"
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -135,6 +136,8 @@ void SdlFrontEnd::Pointer(engine::PointerEvent::Type type, int id, float wx, flo
 
 void SdlFrontEnd::HandleEvent(const SDL_Event& e) {
     using PE = engine::PointerEvent;
+    if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
+        redraw_ = true;
     switch (e.type) {
         case SDL_QUIT: quitting_ = true; break;
         case SDL_WINDOWEVENT:
@@ -224,9 +227,16 @@ bool SdlFrontEnd::RunOnce() {
             ++steps;
         }
         if (steps == kMaxStepsPerFrame) accumulator_ = 0;  // far behind: drop the rest
+        if (steps > 0) redraw_ = true;
     }
     if (framesDrawn_ % 10 == 0) UpdateTextInput();
     if (minimised_) return true;
+    // Nothing moved since the last frame: no need to draw it again.
+    if (!redraw_) {
+        WaitForNextStep();
+        return true;
+    }
+    redraw_ = false;
 
     const Uint64 f0 = SDL_GetPerformanceCounter();
     if (draw) draw(*renderer_);
@@ -241,12 +251,16 @@ bool SdlFrontEnd::RunOnce() {
         frameMsSum_ = 0, frameCount_ = 0, statsStart_ = f1;
     }
 
-    if (!vsync_ && !paused_) {
-        // A 60 Hz cap that still wakes at once for input.
-        const double left = kStep - accumulator_ - Seconds(SDL_GetPerformanceCounter() - last_);
-        if (left > 0.001 && SDL_WaitEventTimeout(&e, static_cast<int>(left * 1000))) HandleEvent(e);
-    }
+    if (!vsync_) WaitForNextStep();
     return true;
+}
+
+void SdlFrontEnd::WaitForNextStep() {
+    if (paused_) return;
+    // A 60 Hz cap that still wakes at once for input: sleep until the next step is due.
+    const double left = kStep - accumulator_ - Seconds(SDL_GetPerformanceCounter() - last_);
+    SDL_Event e;
+    if (left > 0 && SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(left * 1000)))) HandleEvent(e);
 }
 
 void SdlFrontEnd::Run() {

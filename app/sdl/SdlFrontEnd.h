@@ -89,6 +89,7 @@ private:
     std::string rendererName_;
     Letterbox windowBox_;  // window coordinates (input)
     bool vsync_ = false;
+    void WaitForNextStep();
     bool quitting_ = false;
     bool quitCalled_ = false;
     bool paused_ = false;
@@ -102,6 +103,7 @@ private:
     double frameMsSum_ = 0, avgFrameMs_ = 0;
     int frameCount_ = 0;
     long framesDrawn_ = 0;
+    bool redraw_ = true;  // the first frame, or an event that changes what shows without a step
     Uint64 statsStart_ = 0;
 };
 
