@@ -71,13 +71,25 @@ void EnsureTtf() {
     ready = true;
 }
 
-bool PaintTextWithFont(const std::string& text, int pixelSize, Bitmap& out) {
+namespace {
+// Fonts stay open for the process: the art asks for a few sizes many times.
+TTF_Font* GameFontAt(int pixelSize) {
     EnsureTtf();
     static const std::string path = FindFontFile(true);
-    // Fonts stay open for the process: the art asks for a few sizes many times.
     static std::unordered_map<int, TTF_Font*> fonts;
     TTF_Font*& font = fonts[pixelSize];
     if (!font) font = OpenFont(path, pixelSize);
+    return font;
+}
+}  // namespace
+
+bool MeasureTextWithFont(const std::string& text, int pixelSize, int* w, int* h) {
+    TTF_Font* font = GameFontAt(pixelSize);
+    return font && TTF_SizeUTF8(font, text.c_str(), w, h) == 0;
+}
+
+bool PaintTextWithFont(const std::string& text, int pixelSize, Bitmap& out) {
+    TTF_Font* font = GameFontAt(pixelSize);
     if (!font) return false;
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) return false;

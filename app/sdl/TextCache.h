@@ -21,6 +21,8 @@ std::string FindFontFile(bool bold = true);
 void EnsureTtf();
 // One line in white into out (used for the art that carries text).
 bool PaintTextWithFont(const std::string& text, int pixelSize, Bitmap& out);
+// The size one line takes in the game's font, in pixels; false when the font cannot say.
+bool MeasureTextWithFont(const std::string& text, int pixelSize, int* w, int* h);
 
 class TextCache {
 public:

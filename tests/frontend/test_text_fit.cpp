@@ -1,0 +1,84 @@
+// Every heads-up text, dialog title and shop row, filled with the longest value it can show,
+// fits its box in the game's font without being shrunk out of readability.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "app/GameScene.h"
+#include "app/sdl/TextCache.h"
+#include "economy/Game_Manager.h"
+#include "engine/Clock.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Widgets.h"
+#include "ui/Ui_Manager.h"
+
+namespace {
+
+class TextFit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetEcho(false);
+        dir_ = std::filesystem::temp_directory_path() / ("rigmerge-textfit-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir_);
+        game_ = std::make_unique<GameScene>(GameConfig{dir_.string(), RIGMERGE_SOURCE_DIR "/assets", 7}, clock_);
+        game_->Start();
+    }
+    void TearDown() override {
+        game_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+    // How much the renderer would shrink text in its box: 1 when it fits as it is.
+    static float Shrink(const engine::Text& t, const std::string& text) {
+        const engine::Rect r = engine::CanvasRect(*t.gameObject());
+        int w = 0, h = 0;
+        EXPECT_TRUE(frontend::MeasureTextWithFont(text, t.fontSize, &w, &h)) << text;
+        const float shadow = std::max(2.0f, t.fontSize * 0.06f);
+        return std::min({1.0f, r.w / static_cast<float>(w), (r.h - shadow) / static_cast<float>(h)});
+    }
+    engine::Text& Widget(const std::string& name) {
+        engine::GameObject* obj = game_->widgets().Find(name);
+        EXPECT_NE(obj, nullptr) << name;
+        return *obj->GetComponent<engine::Text>();
+    }
+
+    std::filesystem::path dir_;
+    engine::ManualClock clock_{engine::FromUtc({2026, 3, 1, 12, 0, 0, 0})};
+    std::unique_ptr<GameScene> game_;
+};
+
+// Readable: at most a tenth smaller than laid out.
+constexpr float kReadable = 0.9f;
+
+}  // namespace
+
+TEST_F(TextFit, HeadsUpDisplayAtItsLongestValues) {
+    const struct {
+        const char* widget;
+        const char* text;
+    } cases[] = {
+        {"Game_Gui.gold_Txt", "999.999dt"},        {"Game_Gui.production_Txt", "999.999dt/sec"},
+        {"Consumables_Gui.gold_Txt", "999.999dt"}, {"Consumables_Gui.gems_Txt", "9999999"},
+        {"Main_Gui.buyMachine_Txt", "999.999dt"},  {"Main_Gui.level_Txt", "99"},
+        {"Game_Gui.nextDrillBar_Txt", "100.0%"},   {"Game_Gui.boost_Txt", "+250%"},
+        {"Game_Gui.discount_Txt", "-70%"},         {"Game_Gui.earnings_Txt", "99:59"},
+        {"Game_Gui.goldenPresents_Txt", "x99"},    {"LevelUp_Gui.levelText", "99"},
+        {"MachineUpgrade_Gui.earningText", "999.999dt/sec"},
+    };
+    for (const auto& c : cases) EXPECT_GE(Shrink(Widget(c.widget), c.text), kReadable) << c.widget << " \"" << c.text << "\"";
+}
+
+TEST_F(TextFit, EveryMachineNameFitsItsShopRowAndTheNewMachineTitle) {
+    engine::Text& title = Widget("MachineUpgrade_Gui.machineTitleText");
+    for (const MachineValues& m : game_->game().MachinesValues) {
+        SCOPED_TRACE(m.name);
+        EXPECT_GE(Shrink(*m.name_Txt, m.name), kReadable);
+        EXPECT_GE(Shrink(title, m.name), kReadable);
+        EXPECT_GE(Shrink(*m.buyCost_Txt, "999.999dt"), kReadable);
+        EXPECT_GE(Shrink(*m.production_Txt, "999.999dt/s"), kReadable);
+        EXPECT_GE(Shrink(*m.id_Txt, std::to_string(m.machineLevel)), kReadable);
+    }
+}
