@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/Log.h"
 
@@ -206,9 +208,29 @@ SdlAudioBackend::SdlAudioBackend() {
     for (const std::string& name : ClipNames()) mixer_.AddClip(name, {});
 }
 
+namespace {
+
+// No sound card and no sound server to reach: opening the device would only fail, after the
+// sound library has printed its own complaints. A driver chosen by hand is always tried.
+bool NothingToPlayOn() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return false;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return false;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (std::filesystem::exists(std::filesystem::path(run) / socket, ec)) return false;
+    return true;
+}
+
+}  // namespace
+
 void SdlAudioBackend::Open() {
     if (opened_) return;
     opened_ = true;
+    if (NothingToPlayOn()) {
+        engine::Log::Info("audio: no sound device (no sound card or sound server), playing silently");
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Log::Info(std::string("audio: no sound (") + SDL_GetError() + "), playing silently");
         return;
