@@ -168,6 +168,8 @@ void GameScene::LoadContent() {
         Ctx pc = ctx / "Particles_Manager";
         goldPool_ = content::Int(content::Require(pm, "goldParticles", pc), pc / "goldParticles");
         textPool_ = content::Int(content::Require(pm, "gainGoldTexts", pc), pc / "gainGoldTexts");
+        gainGoldMaxX_ = static_cast<float>(content::Number(content::Require(pm, "gainGoldMaxX", pc), pc / "gainGoldMaxX"));
+        if (!(gainGoldMaxX_ > 0)) (pc / "gainGoldMaxX").Fail("expected more than 0");
 
         const json& gg = content::Require(root, "Game_Gui", ctx);
         ui_Manager_->game_Gui.rateHighestMachine =
@@ -330,6 +332,7 @@ void GameScene::Start() {
         engine::Rect bar = engine::CanvasRect(*ui_Manager_->main_Gui.backgroundInfoFilled_Img->gameObject());
         engine::Vec3 to = camera_.ScreenToWorld({bar.x + bar.w / 2, bar.y + bar.h / 2});
         particles_Manager_->Build(goldPool_, textPool_, {to.x, to.y}, trashPosition_);
+        particles_Manager_->gainGoldMaxX = gainGoldMaxX_;
     }
     game_Manager_->LoadAtStart();
     truckController_->TakePaths();  // before the grid restores machines and their trucks

@@ -83,5 +83,6 @@ private:
     InputHandler* inputHandler_ = nullptr;
     engine::Vec2 trashPosition_{0, -6};
     int goldPool_ = 15, textPool_ = 15;
+    float gainGoldMaxX_ = 3.3f;
     bool quitted_ = false;
 };

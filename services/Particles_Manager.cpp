@@ -1,5 +1,6 @@
 #include "services/Particles_Manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "economy/Game_Manager.h"
@@ -112,7 +113,7 @@ void Particles_Manager::Animation1(CustomGainGoldCanvas& c, const std::string& t
     scene.tweens().KillTarget(&t);
     scene.tweens().KillTarget(&c);
     const float offset = scene.random().Range(c.minOffset, c.maxOffset);
-    t.SetPosition(engine::Vec3{where.x, where.y + offset, 0});
+    t.SetPosition(engine::Vec3{std::clamp(where.x, -gainGoldMaxX, gainGoldMaxX), where.y + offset, 0});
     t.SetLocalScale({0, 0, 0});
     c.goldText->color.a = 0;
     c.goldText->text = text;

@@ -44,6 +44,9 @@ public:
     engine::ParticleSystem* trashParticle = nullptr;
     engine::ParticleSystem* goldRainParticle = nullptr;
     engine::Vec2 expParticleDestination;
+    // Floating amounts start at most this far from the middle (world units), so that one paid on
+    // the road by the screen's edge stays readable.
+    float gainGoldMaxX = 3.3f;
 
     // Builds the pools and effect objects in the scene; the destination is the level bar's world point.
     void Build(int goldPool, int textPool, engine::Vec2 destination, engine::Vec2 trashPosition);

@@ -53,6 +53,9 @@ TEST_F(EffectsTest, FloatingGoldBeyondThePoolShowsNothingAndTextsComeBackAfterAb
     EXPECT_EQ(ActiveTexts(), 0);
     fx().PlayGainGoldEffect("+9", {0, 0});
     EXPECT_EQ(ActiveTexts(), 1);
+    // One paid by the screen's edge starts far enough in to be read whole.
+    fx().PlayGainGoldEffect("+10", {fx().gainGoldMaxX + 1, 0});
+    EXPECT_FLOAT_EQ(fx().gainGoldObjects[1]->transform().position().x, fx().gainGoldMaxX);
 }
 
 TEST_F(EffectsTest, GoldRainFallsOutFiveSecondsAfterItsStopUnlessStartedAgain) {
