@@ -1,0 +1,43 @@
+// The tour in scripts/tour.script still plays to its end and takes every screenshot: a layout or
+// rule change that breaks it shows here (after a rule change, plan its merges again).
+#include <fstream>
+#include <regex>
+
+#include "RunGame.h"
+
+using namespace e2e;
+
+TEST(Tour, PlaysToTheEndWithEveryScreenshot) {
+    GameDir dir;
+    std::ifstream in(RIGMERGE_SOURCE_DIR "/scripts/tour.script");
+    ASSERT_TRUE(in.good());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    // Its pictures go to this test's own folder.
+    const std::string script = std::regex_replace(ss.str(), std::regex("/tmp/rigmerge-tour/"), dir / "");
+    std::vector<std::string> shots;
+    const std::regex shot("^screenshot (\\S+)", std::regex::ECMAScript | std::regex::multiline);
+    for (auto it = std::sregex_iterator(script.begin(), script.end(), shot); it != std::sregex_iterator(); ++it)
+        shots.push_back((*it)[1]);
+    ASSERT_GE(shots.size(), 20u);
+
+    RunResult r = RunScript(dir, script);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const std::string& png : shots) {
+        const std::string bytes = ReadBytes(png);
+        ASSERT_GT(bytes.size(), 24u) << png;
+        // A 1080 x 1920 PNG: the width and height in its header.
+        auto be32 = [&](size_t at) {
+            return (static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) << 24) |
+                   (static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 16) |
+                   (static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 8) |
+                   static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3]));
+        };
+        EXPECT_EQ(bytes.substr(1, 3), "PNG") << png;
+        EXPECT_EQ(be32(16), 1080u) << png;
+        EXPECT_EQ(be32(20), 1920u) << png;
+    }
+    auto state = ReadJson(dir / "state.json");
+    EXPECT_EQ(state["highestMachine"], 8);
+    EXPECT_EQ(state["whichGuiIsOpen"], "Main_Gui");
+}
