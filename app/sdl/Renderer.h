@@ -136,6 +136,12 @@ private:
         size_t bytes = 0;
         int w = 0, h = 0;  // the copy's size (a turned copy is its bounding box)
     };
+    // The cache entry for k, marked as used this frame; build says whether a copy may be made now.
+    SoftEntry& SoftCopyEntry(const SoftKey& k, bool* build);
+    void KeepSoftCopy(SoftEntry& e, SDL_Texture* t, int w, int h);
+    // The key's source region of a readable page, as a surface over the page's pixels. The page
+    // stays locked until SDL_UnlockTexture; null (and unlocked) when either fails.
+    static SDL_Surface* LockSourceRegion(const SoftKey& k);
     SDL_Texture* ScaledCopy(const SoftKey& k);
     // Pictures at any other angle: a copy turned to the nearest step, drawn round the quad's
     // centre. False while it is not made yet (the triangles draw it meanwhile).

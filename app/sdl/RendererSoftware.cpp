@@ -96,25 +96,46 @@ bool Renderer::SoftwareQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p
     return true;
 }
 
-SDL_Texture* Renderer::ScaledCopy(const SoftKey& k) {
+Renderer::SoftEntry& Renderer::SoftCopyEntry(const SoftKey& k, bool* build) {
     auto [it, fresh] = soft_.try_emplace(k);
     SoftEntry& e = it->second;
     e.lastUsed = frame_;
-    if (e.texture) return e.texture;
     // Made from the second frame a picture shows at this size on: sizes that change every frame
     // (a pop or a bump) are never made at all.
     const bool eager = eager_ || stillFrames_;
-    if ((fresh && !eager) || builtThisFrame_ >= kBuildsPerFrame || softBytes_ > kBudgetBytes) return nullptr;
+    *build = !e.texture && (!fresh || eager) && builtThisFrame_ < kBuildsPerFrame && softBytes_ <= kBudgetBytes;
+    return e;
+}
 
+void Renderer::KeepSoftCopy(SoftEntry& e, SDL_Texture* t, int w, int h) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    e.texture = t;
+    e.w = w, e.h = h;
+    e.bytes = static_cast<size_t>(w) * h * 4;
+    softBytes_ += e.bytes;
+    ++builtThisFrame_;
+}
+
+SDL_Surface* Renderer::LockSourceRegion(const SoftKey& k) {
     void* px = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(k.texture, nullptr, &px, &pitch) != 0) return nullptr;
     SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<uint8_t*>(px) + k.sy * pitch + k.sx * 4, k.sw,
                                                           k.sh, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (!src) SDL_UnlockTexture(k.texture);
+    return src;
+}
+
+SDL_Texture* Renderer::ScaledCopy(const SoftKey& k) {
+    bool build = false;
+    SoftEntry& e = SoftCopyEntry(k, &build);
+    if (e.texture || !build) return e.texture;
+    SDL_Surface* src = LockSourceRegion(k);
+    if (!src) return nullptr;
     // Its size along its own axes, then turned into place.
     const int lu = k.ux != 0 ? k.dw : k.dh, lv = k.ux != 0 ? k.dh : k.dw;
     SDL_Surface* mid = SDL_CreateRGBSurfaceWithFormat(0, lu, lv, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = src && mid;
+    bool ok = mid != nullptr;
     if (ok && lu == k.sw && lv == k.sh) {
         for (int y = 0; y < lv; ++y)
             std::memcpy(static_cast<uint8_t*>(mid->pixels) + y * mid->pitch, static_cast<uint8_t*>(src->pixels) + y * src->pitch,
@@ -140,13 +161,9 @@ SDL_Texture* Renderer::ScaledCopy(const SoftKey& k) {
             }
             SDL_UpdateTexture(t, nullptr, out.data(), k.dw * 4);
         }
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        e.texture = t;
-        e.bytes = static_cast<size_t>(k.dw) * k.dh * 4;
-        softBytes_ += e.bytes;
-        ++builtThisFrame_;
+        KeepSoftCopy(e, t, k.dw, k.dh);
     }
-    if (src) SDL_FreeSurface(src);
+    SDL_FreeSurface(src);
     if (mid) SDL_FreeSurface(mid);
     return t;
 }
@@ -184,25 +201,19 @@ bool Renderer::TurnedQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[
 }
 
 SDL_Texture* Renderer::TurnedCopy(const SoftKey& k, SoftEntry** entry) {
-    auto [it, fresh] = soft_.try_emplace(k);
-    SoftEntry& e = it->second;
+    bool build = false;
+    SoftEntry& e = SoftCopyEntry(k, &build);
     *entry = &e;
-    e.lastUsed = frame_;
-    if (e.texture) return e.texture;
-    const bool eager = eager_ || stillFrames_;
-    if ((fresh && !eager) || builtThisFrame_ >= kBuildsPerFrame || softBytes_ > kBudgetBytes) return nullptr;
+    if (e.texture || !build) return e.texture;
 
     // The picture at its size on screen, upright, with its colours weighted by their alpha so
     // that the turn can blend neighbours without dark fringes.
-    void* px = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(k.texture, nullptr, &px, &pitch) != 0) return nullptr;
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<uint8_t*>(px) + k.sy * pitch + k.sx * 4, k.sw,
-                                                          k.sh, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* src = LockSourceRegion(k);
+    if (!src) return nullptr;
     SDL_Surface* mid = SDL_CreateRGBSurfaceWithFormat(0, k.dw, k.dh, 32, SDL_PIXELFORMAT_ARGB8888);
-    const bool ok = src && mid && SDL_SoftStretchLinear(src, nullptr, mid, nullptr) == 0;
+    const bool ok = mid && SDL_SoftStretchLinear(src, nullptr, mid, nullptr) == 0;
     SDL_UnlockTexture(k.texture);
-    if (src) SDL_FreeSurface(src);
+    SDL_FreeSurface(src);
     if (!ok) {
         if (mid) SDL_FreeSurface(mid);
         return nullptr;
@@ -253,12 +264,7 @@ SDL_Texture* Renderer::TurnedCopy(const SoftKey& k, SoftEntry** entry) {
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bw, bh);
     if (!t) return nullptr;
     SDL_UpdateTexture(t, nullptr, out.data(), bw * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    e.texture = t;
-    e.w = bw, e.h = bh;
-    e.bytes = static_cast<size_t>(bw) * bh * 4;
-    softBytes_ += e.bytes;
-    ++builtThisFrame_;
+    KeepSoftCopy(e, t, bw, bh);
     return t;
 }
 
