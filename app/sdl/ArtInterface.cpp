@@ -550,7 +550,14 @@ std::vector<ArtJob> InterfaceArtJobs() {
     job("button_gold", [] { return ButtonFace(160, 128, Hex(0xF5B82E)); }, 42);
     job("button_gem", [] { return ButtonFace(160, 128, Hex(0x8A5CF0)); }, 42);
     job("button_ad", [] { return ButtonFace(160, 128, Hex(0x3FBF6A)); }, 42);
-    job("button_locked", [] { return ButtonFace(160, 128, Hex(0x8D96A3)); }, 42);
+    // Made at the size of a shop row's buy button, where it stands for a machine not yet for sale.
+    job("button_locked", [] {
+        Bitmap b = ButtonFace(300, 150, Hex(0x8D96A3));
+        const Bitmap lock = IconLock(100);
+        b.Draw(lock, 150 - 50, 68 - 50);
+        return b;
+    }, 42);
+    job("button_grey", [] { return ButtonFace(160, 128, Hex(0x8D96A3)); }, 42);
     job("button_green", [] { return ButtonFace(160, 128, Hex(0x4CC46E)); }, 42);
     job("button_blue", [] { return ButtonFace(160, 128, Hex(0x3D8BF0)); }, 42);
     job("button_red", [] { return ButtonFace(160, 128, Hex(0xE0524F)); }, 42);

@@ -123,7 +123,6 @@ SpriteArt::SpriteArt(const TextPainter& text) {
     aliases_["particle"] = {"particle_star", same};
     aliases_["particle_gold"] = {"particle_coin", same};
     aliases_["clear"] = {"white", Rgba{1, 1, 1, 0}};  // catches the pointer, shows nothing
-    aliases_["button_grey"] = {"button_locked", same};
     aliases_["icon_boost"] = {"icon_speed", same};
     aliases_["icon_quests"] = {"icon_quest", same};
     aliases_["icon_spin"] = {"icon_wheel", same};
