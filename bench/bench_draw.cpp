@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BenchSave.h"
 #include "app/GameScene.h"
 #include "app/sdl/Renderer.h"
 #include "economy/Game_Manager.h"
@@ -25,6 +26,7 @@ struct DrawScene {
         engine::Log::SetEcho(false);
         dir = (std::filesystem::temp_directory_path() / ("rigmerge-bench-draw-" + std::to_string(getpid()))).string();
         std::filesystem::remove_all(dir);
+        SettleDailyBonus(dir, clock);
         game = std::make_unique<GameScene>(GameConfig{dir, RIGMERGE_SOURCE_DIR "/assets", 1}, clock);
         game->Start();
         // The game screen itself: the one-time rating question stays away.

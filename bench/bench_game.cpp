@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BenchSave.h"
 #include "app/GameScene.h"
 #include "economy/CalculationUtility.h"
 #include "economy/Game_Manager.h"
@@ -65,6 +66,7 @@ struct FullGrid {
     std::unique_ptr<GameScene> game;
     FullGrid() {
         engine::Log::SetEcho(false);
+        SettleDailyBonus(dir, clock);
         game = std::make_unique<GameScene>(GameConfig{dir, RIGMERGE_SOURCE_DIR "/assets", 1}, clock);
         game->Start();
         game->game().playerLevel = 12;
