@@ -46,6 +46,12 @@ SdlFrontEnd::SdlFrontEnd(const WindowOptions& o, const std::function<SpriteArt()
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    // With no display SDL may fall back to drawing nowhere: say so instead of playing unseen.
+    const std::string video = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!std::getenv("SDL_VIDEODRIVER") && (video == "offscreen" || video == "dummy" || video == "evdev")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        throw std::runtime_error("no display to open a window on (set DISPLAY, or run with --headless)");
+    }
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
@@ -61,7 +67,8 @@ SdlFrontEnd::SdlFrontEnd(const WindowOptions& o, const std::function<SpriteArt()
     rendererName_ = info.name ? info.name : "?";
     // The software renderer says it waits for the display but does not: it gets the 60 Hz cap.
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
-    engine::Log::Info("window: " + rendererName_ + " renderer" + (vsync_ ? " with vsync" : ", 60 Hz cap"));
+    engine::Log::Info("window: " + video + " video, " + rendererName_ + " renderer" +
+                      (vsync_ ? " with vsync" : ", 60 Hz cap"));
     try {
         renderer_ = std::make_unique<Renderer>(sdl_, art());
     } catch (...) {
