@@ -178,7 +178,8 @@ const std::optional<EncryptedStore::Value>& EncryptedStore::Lookup(const std::st
 
     std::vector<unsigned char> blob(raw->size());
     size_t blobLen = 0;
-    if (sodium_base642bin(blob.data(), blob.size(), raw->data(), raw->size(), nullptr, &blobLen, nullptr,
+    if (raw->empty() ||
+        sodium_base642bin(blob.data(), blob.size(), raw->data(), raw->size(), nullptr, &blobLen, nullptr,
                           sodium_base64_VARIANT_ORIGINAL) != 0 ||
         blobLen < kNonceBytes + kTagBytes + 1) {
         ReportOnce(key, "could not be decoded");

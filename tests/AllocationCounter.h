@@ -19,10 +19,33 @@ long During(Fn&& fn) {
 }
 }  // namespace allocation_counter
 
+// Every plain form is replaced, so that what one form allocates another may free (a sanitizer
+// checks that they match).
+namespace allocation_counter {
+inline void* Counted(std::size_t size) noexcept {
+    if (counting) ++allocations;
+    return std::malloc(size ? size : 1);
+}
+}  // namespace allocation_counter
+
+// GCC takes the frees below for frees of memory from the library's new, which they replace.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t size) {
-    if (allocation_counter::counting) ++allocation_counter::allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = allocation_counter::Counted(size)) return p;
     throw std::bad_alloc();
 }
+void* operator new[](std::size_t size) {
+    if (void* p = allocation_counter::Counted(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocation_counter::Counted(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocation_counter::Counted(size); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
