@@ -1,7 +1,7 @@
 // The tour in scripts/tour.script still plays to its end and takes every screenshot: a layout or
 // rule change that breaks it shows here (after a rule change, plan its merges again).
 #include <fstream>
-#include <regex>
+#include <sstream>
 
 #include "RunGame.h"
 
@@ -14,11 +14,14 @@ TEST(Tour, PlaysToTheEndWithEveryScreenshot) {
     std::stringstream ss;
     ss << in.rdbuf();
     // Its pictures go to this test's own folder.
-    const std::string script = std::regex_replace(ss.str(), std::regex("/tmp/rigmerge-tour/"), dir / "");
+    std::string script = ss.str();
+    const std::string from = "/tmp/rigmerge-tour/";
+    for (size_t at = script.find(from); at != std::string::npos; at = script.find(from, at))
+        script.replace(at, from.size(), dir / ""), at += (dir / "").size();
     std::vector<std::string> shots;
-    const std::regex shot("^screenshot (\\S+)", std::regex::ECMAScript | std::regex::multiline);
-    for (auto it = std::sregex_iterator(script.begin(), script.end(), shot); it != std::sregex_iterator(); ++it)
-        shots.push_back((*it)[1]);
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("screenshot ", 0) == 0) shots.push_back(line.substr(11));
     ASSERT_GE(shots.size(), 20u);
 
     RunResult r = RunScript(dir, script);
