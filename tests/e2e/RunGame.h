@@ -47,23 +47,26 @@ inline std::string Quote(const std::string& s) {
     return out + "'";
 }
 
+// Runs a shell command line, with its standard error joined to its output.
+inline RunResult RunShell(const std::string& cmd) {
+    RunResult r;
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
 // Writes the script beside the data directory and runs it headless at a fixed time and seed.
 inline RunResult RunScript(const GameDir& dir, const std::string& script, const std::string& extra = "",
                            const std::string& now = "2026-03-01 12:00:00") {
     std::string scriptPath = dir / "script.txt";
     std::ofstream(scriptPath) << script;
-    std::string cmd = "TZ=UTC " + Quote(RIGMERGE_BINARY) + " --headless --data-dir " + Quote(dir / "data") +
-                      " --script " + Quote(scriptPath) + " --seed 7 --now " + Quote(now) + " " + extra + " 2>&1";
-    return [&] {
-        RunResult r;
-        FILE* p = popen(cmd.c_str(), "r");
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-        int status = pclose(p);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
-    }();
+    return RunShell("TZ=UTC " + Quote(RIGMERGE_BINARY) + " --headless --data-dir " + Quote(dir / "data") +
+                    " --script " + Quote(scriptPath) + " --seed 7 --now " + Quote(now) + " " + extra);
 }
 
 // Edits the save in a data directory the way the game's own stores would, between two runs.
@@ -98,17 +101,7 @@ inline RunResult PlayScript(const GameDir& dir, const std::string& script, const
     return RunScript(dir, "wait 1.6\n" + script, extra);
 }
 
-inline RunResult RunCommand(const std::string& args) {
-    std::string cmd = Quote(RIGMERGE_BINARY) + " " + args + " 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+inline RunResult RunCommand(const std::string& args) { return RunShell(Quote(RIGMERGE_BINARY) + " " + args); }
 
 inline nlohmann::json ReadJson(const std::string& path) {
     std::ifstream in(path);
