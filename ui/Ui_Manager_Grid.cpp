@@ -140,31 +140,17 @@ void Ui_Manager::CloseMachineUpgrade() {
 void Ui_Manager::OpenRewardGui(RewardGuiType kind, const std::string& suffix, const std::string& sprite) {
     Reward_Gui& d = reward_Gui;
     d.thisPanel->SetActive(true);
+    const auto show = [&](const std::string& picture, const char* tail) {
+        d.reward_Image->sprite = picture;
+        d.reward_Text->text = suffix + tail;
+    };
     switch (kind) {
-        case RewardGuiType::Speed_Boost:
-            d.reward_Image->sprite = d.Speed_Boost_Sprite;
-            d.reward_Text->text = suffix + " Speed Boost X2";
-            break;
-        case RewardGuiType::Earnings_Boost:
-            d.reward_Image->sprite = d.Earnings_Boost_Sprite;
-            d.reward_Text->text = suffix + " Earnings X5";
-            break;
-        case RewardGuiType::Golden_Box:
-            d.reward_Image->sprite = d.Golden_Box_Sprite;
-            d.reward_Text->text = suffix + " Premium Box";
-            break;
-        case RewardGuiType::Gems:
-            d.reward_Image->sprite = d.Gems_Sprite;
-            d.reward_Text->text = suffix + " Gems";
-            break;
-        case RewardGuiType::Gold:
-            d.reward_Image->sprite = d.Gold_Sprite;
-            d.reward_Text->text = suffix + " Gold";
-            break;
-        case RewardGuiType::Machine:
-            d.reward_Image->sprite = sprite;
-            d.reward_Text->text = suffix;
-            break;
+        case RewardGuiType::Speed_Boost: show(d.Speed_Boost_Sprite, " Speed Boost X2"); break;
+        case RewardGuiType::Earnings_Boost: show(d.Earnings_Boost_Sprite, " Earnings X5"); break;
+        case RewardGuiType::Golden_Box: show(d.Golden_Box_Sprite, " Premium Box"); break;
+        case RewardGuiType::Gems: show(d.Gems_Sprite, " Gems"); break;
+        case RewardGuiType::Gold: show(d.Gold_Sprite, " Gold"); break;
+        case RewardGuiType::Machine: show(sprite, ""); break;  // the suffix is the machine's name
     }
 }
 
