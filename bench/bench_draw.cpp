@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "BenchSave.h"
+#include "SaveEditing.h"
 #include "app/GameScene.h"
 #include "app/sdl/Renderer.h"
 #include "economy/Game_Manager.h"
@@ -24,9 +24,8 @@ struct DrawScene {
     std::unique_ptr<GameScene> game;
     DrawScene() {
         engine::Log::SetEcho(false);
-        dir = (std::filesystem::temp_directory_path() / ("rigmerge-bench-draw-" + std::to_string(getpid()))).string();
-        std::filesystem::remove_all(dir);
-        SettleDailyBonus(dir, clock);
+        dir = save_editing::ScratchDir("bench", "draw").string();
+        save_editing::SettleDailyBonus(dir, clock);
         game = std::make_unique<GameScene>(GameConfig{dir, RIGMERGE_SOURCE_DIR "/assets", 1}, clock);
         game->Start();
         // The game screen itself: the one-time rating question stays away.

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "BenchSave.h"
+#include "SaveEditing.h"
 #include "app/GameScene.h"
 #include "economy/CalculationUtility.h"
 #include "economy/Game_Manager.h"
@@ -16,11 +16,7 @@
 
 namespace {
 
-std::string ScratchDir(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / (std::string("rigmerge-bench-") + name + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    return dir.string();
-}
+std::string ScratchDir(const char* name) { return save_editing::ScratchDir("bench", name).string(); }
 
 // Headless start to the first frame: stores opened, content read, interface built, one step.
 void BM_StartToFirstFrame(benchmark::State& state) {
@@ -66,7 +62,7 @@ struct FullGrid {
     std::unique_ptr<GameScene> game;
     FullGrid() {
         engine::Log::SetEcho(false);
-        SettleDailyBonus(dir, clock);
+        save_editing::SettleDailyBonus(dir, clock);
         game = std::make_unique<GameScene>(GameConfig{dir, RIGMERGE_SOURCE_DIR "/assets", 1}, clock);
         game->Start();
         game->game().playerLevel = 12;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "SaveEditing.h"
 #include "engine/Clock.h"
 #include "engine/EncryptedStore.h"
 #include "engine/SettingsStore.h"
@@ -26,11 +27,7 @@ struct RunResult {
 class GameDir {
 public:
     GameDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("rigmerge-e2e-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                 std::to_string(::getpid()));
-        std::filesystem::remove_all(path_);
+        path_ = save_editing::ScratchDir("e2e");
         std::filesystem::create_directories(path_);
     }
     ~GameDir() { std::filesystem::remove_all(path_); }
@@ -69,30 +66,19 @@ inline RunResult RunScript(const GameDir& dir, const std::string& script, const 
                     " --script " + Quote(scriptPath) + " --seed 7 --now " + Quote(now) + " " + extra);
 }
 
-// Edits the save in a data directory the way the game's own stores would, between two runs.
+// Edits the save in a data directory between two runs, at the time RunScript starts the game at.
 template <class Edit>
 void EditSave(const GameDir& dir, Edit edit, const engine::DateTime& nowUtc = {2026, 3, 1, 12, 0, 0, 0}) {
-    const std::string data = dir / "data";
     engine::ManualClock clock(engine::FromUtc(nowUtc));
-    auto plain = engine::SettingsStore::Open(data, clock);
-    auto secure = engine::EncryptedStore::Open(*plain, data);
-    Stores::Bind(plain.get(), secure.get(), &clock);
-    edit(clock);
-    Stores::Flush();
-    Stores::Bind(nullptr, nullptr, nullptr);
+    save_editing::EditSave(dir / "data", clock, edit);
 }
 
 // Today's daily bonus as already collected, in a data directory that has no save yet, so that a
-// test plays on an empty grid. The time is the one RunScript starts the game at.
+// test plays on an empty grid.
 inline void SettleDailyBonus(const GameDir& dir, const engine::DateTime& nowUtc = {2026, 3, 1, 12, 0, 0, 0}) {
     if (std::filesystem::exists(dir / "data/settings.db")) return;
-    EditSave(
-        dir,
-        [](engine::WallClock& clock) {
-            PlayerPrefs_Saves::SaveDailyBonusStartDate(clock.Now());
-            PlayerPrefs_Saves::SaveDailyBonusCollectedDays(1);
-        },
-        nowUtc);
+    engine::ManualClock clock(engine::FromUtc(nowUtc));
+    save_editing::SettleDailyBonus(dir / "data", clock);
 }
 
 // How a player plays: on a save whose daily bonus is collected, past the loading screen first.

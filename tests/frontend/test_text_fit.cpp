@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "SaveEditing.h"
 #include "app/GameScene.h"
 #include "app/sdl/TextCache.h"
 #include "economy/Game_Manager.h"
@@ -22,8 +23,7 @@ class TextFit : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
-        dir_ = std::filesystem::temp_directory_path() / ("rigmerge-textfit-" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir_);
+        dir_ = save_editing::ScratchDir("textfit");
         game_ = std::make_unique<GameScene>(GameConfig{dir_.string(), RIGMERGE_SOURCE_DIR "/assets", 7}, clock_);
         game_->Start();
     }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "SaveEditing.h"
 #include "app/GameScene.h"
 #include "economy/Game_Manager.h"
 #include "engine/Log.h"
@@ -23,11 +24,7 @@ protected:
         tzset();
         engine::Log::SetEcho(false);
         engine::Log::Clear();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("rigmerge-game-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
+        dir_ = save_editing::ScratchDir("game");
         clock_.Set(engine::FromLocal({2026, 3, 1, 12, 0, 0, 0}));
         if (settleDailyBonus_) SettleDailyBonus();
         Boot();
@@ -38,15 +35,7 @@ protected:
     }
     // Today's daily bonus already collected, so that a test starts from an empty grid; tests of the
     // bonus itself switch this off in their constructor.
-    void SettleDailyBonus() {
-        auto plain = engine::SettingsStore::Open(dir_.string(), clock_);
-        auto secure = engine::EncryptedStore::Open(*plain, dir_.string());
-        Stores::Bind(plain.get(), secure.get(), &clock_);
-        PlayerPrefs_Saves::SaveDailyBonusStartDate(clock_.Now());
-        PlayerPrefs_Saves::SaveDailyBonusCollectedDays(1);
-        Stores::Flush();
-        Stores::Bind(nullptr, nullptr, nullptr);
-    }
+    void SettleDailyBonus() { save_editing::SettleDailyBonus(dir_.string(), clock_); }
     bool settleDailyBonus_ = true;
 
     // Starts (or restarts) the scene on the same data directory.

@@ -328,7 +328,7 @@ TEST_F(ShopTest, SimpleLinksOnlyOpenThePage) {
 }
 
 TEST(ShopContent, BadScrollViewsAndLinksNameTheFileAndField) {
-    const auto dir = std::filesystem::temp_directory_path() / ("rigmerge-shop-content-" + std::to_string(::getpid()));
+    const auto dir = save_editing::ScratchDir("shop-content");
     std::filesystem::create_directories(dir);
     struct Case {
         const char* file;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameFixture.h"
+#include "SaveEditing.h"
 #include "economy/CalculationUtility.h"
 #include "economy/Game_Manager.h"
 #include "engine/Physics2D.h"
@@ -50,9 +51,7 @@ json SquareRoad(float side) {
 }
 
 std::filesystem::path ScratchFile(const std::string& what) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::filesystem::temp_directory_path() /
-           ("rigmerge-road-" + std::string(info->name()) + "-" + what + "-" + std::to_string(::getpid()) + ".json");
+    return save_editing::ScratchDir("road", what).string() + ".json";
 }
 
 // The traffic alone: a scene with the game state and the truck manager on a square road,

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "SaveEditing.h"
 #include "engine/Clock.h"
 #include "engine/EncryptedStore.h"
 #include "engine/Log.h"
@@ -70,10 +71,7 @@ protected:
         tzset();
         engine::Log::SetEcho(false);
         engine::Log::Clear();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("rigmerge-persist-" + std::string(info->test_suite_name()) + "-" +
-                                            info->name() + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
+        dir_ = save_editing::ScratchDir("persist");
         clock_.Set(engine::FromLocal({2026, 3, 1, 12, 0, 0, 0}));
     }
     void TearDown() override {
