@@ -28,7 +28,7 @@ int CheckAssets(const Options& o) {
         engine::ManualClock clock(0);
         GameScene game({tmpl, o.assetsDir, o.seed}, clock);
         std::printf("assets OK: %s\n", o.assetsDir.c_str());
-    } catch (const ContentError& e) {
+    } catch (const std::exception& e) {  // a content error names its file and field
         std::fprintf(stderr, "rigmerge: %s\n", e.what());
         rc = 1;
     }
