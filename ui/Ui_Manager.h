@@ -137,8 +137,14 @@ public:
 
     std::unique_ptr<engine::Component> Clone() const override;
 
+    // A control's action followed by the menu's click or back sound.
+    std::function<void()> WithClick(std::function<void()> action);
+    std::function<void()> WithBack(std::function<void()> action);
+
 private:
     FeatureScreen_Gui* ScreenFor(WhichGuiIsOpen state);
+    // The one-time gems of a reward link, then its page (flag: the link's saved reward flag).
+    void LinkReward(bool (*loadFlag)(), void (*saveFlag)(bool), engine::GameObject* badge, const std::string& address);
     engine::Routine AnimateGoldText(double from, double to);
     engine::Routine Loading_CR();
     engine::Routine OpenScreen_CR(FadedScreen screen);

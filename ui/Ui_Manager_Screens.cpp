@@ -33,20 +33,24 @@ void Ui_Manager::Update() {
     if (gameObject()->scene()->input().GetKeyDown(engine::Key::Escape)) Android_BackButton();
 }
 
+std::function<void()> Ui_Manager::WithClick(std::function<void()> action) {
+    return [this, action = std::move(action)] {
+        action();
+        if (audio_Manager) audio_Manager->MenuClick();
+    };
+}
+
+std::function<void()> Ui_Manager::WithBack(std::function<void()> action) {
+    return [this, action = std::move(action)] {
+        action();
+        if (audio_Manager) audio_Manager->MenuBack();
+    };
+}
+
 void Ui_Manager::CanvasInitialize() {
     SetNameText(PlayerPrefs_Settings::LoadPlayerName());
-    auto click = [this](std::function<void()> action) {
-        return [this, action] {
-            action();
-            if (audio_Manager) audio_Manager->MenuClick();
-        };
-    };
-    auto back = [this](std::function<void()> action) {
-        return [this, action] {
-            action();
-            if (audio_Manager) audio_Manager->MenuBack();
-        };
-    };
+    auto click = [this](std::function<void()> action) { return WithClick(std::move(action)); };
+    auto back = [this](std::function<void()> action) { return WithBack(std::move(action)); };
 
     // The game screen's buttons.
     main_Gui.career_Btn->AddListener(click([this] { OpenCareer(); }));

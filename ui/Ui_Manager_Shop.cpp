@@ -29,18 +29,8 @@ void SetSprite(engine::Button* button, const std::string& sprite) {
 // The shop's own controls, each followed by its sound.
 void BindShopControls(Ui_Manager& ui) {
     Shop_Gui& shop = ui.shop_Gui;
-    auto back = [&ui](std::function<void()> action) {
-        return [&ui, action] {
-            action();
-            if (ui.audio_Manager) ui.audio_Manager->MenuBack();
-        };
-    };
-    auto click = [&ui](std::function<void()> action) {
-        return [&ui, action] {
-            action();
-            if (ui.audio_Manager) ui.audio_Manager->MenuClick();
-        };
-    };
+    auto back = [&ui](std::function<void()> action) { return ui.WithBack(std::move(action)); };
+    auto click = [&ui](std::function<void()> action) { return ui.WithClick(std::move(action)); };
     shop.machines_Btn->AddListener(back([&ui] { ui.OpenMachinesPanel(); }));
     shop.other_Btn->AddListener(back([&ui] { ui.OpenOtherPanel(); }));
     shop.background_Btn->AddListener(back([&ui] { ui.CloseShop(); }));
@@ -178,22 +168,23 @@ void Ui_Manager::LinkFacebookSimple() { engine::Platform::OpenAddress(shop_Gui.f
 
 void Ui_Manager::LinkTwitterSimple() { engine::Platform::OpenAddress(shop_Gui.twitterAddress); }
 
-void Ui_Manager::LinkFacebookReward() {
-    if (PlayerPrefs_Saves::LoadFacebookReward()) {
-        PlayerPrefs_Saves::SaveFacebookReward(false);
+void Ui_Manager::LinkReward(bool (*loadFlag)(), void (*saveFlag)(bool), engine::GameObject* badge,
+                            const std::string& address) {
+    if (loadFlag()) {
+        saveFlag(false);
         Stores::Flush();
         if (game_Manager) game_Manager->AddGems(shop_Gui.rewardSocialMedia);
-        shop_Gui.facebookReward_Badge->SetActive(false);
+        badge->SetActive(false);
     }
-    engine::Platform::OpenAddress(shop_Gui.facebookAddress);
+    engine::Platform::OpenAddress(address);
+}
+
+void Ui_Manager::LinkFacebookReward() {
+    LinkReward(&PlayerPrefs_Saves::LoadFacebookReward, &PlayerPrefs_Saves::SaveFacebookReward,
+               shop_Gui.facebookReward_Badge, shop_Gui.facebookAddress);
 }
 
 void Ui_Manager::LinkTwitterReward() {
-    if (PlayerPrefs_Saves::LoadTwitterReward()) {
-        PlayerPrefs_Saves::SaveTwitterReward(false);
-        Stores::Flush();
-        if (game_Manager) game_Manager->AddGems(shop_Gui.rewardSocialMedia);
-        shop_Gui.twitterReward_Badge->SetActive(false);
-    }
-    engine::Platform::OpenAddress(shop_Gui.twitterAddress);
+    LinkReward(&PlayerPrefs_Saves::LoadTwitterReward, &PlayerPrefs_Saves::SaveTwitterReward,
+               shop_Gui.twitterReward_Badge, shop_Gui.twitterAddress);
 }
