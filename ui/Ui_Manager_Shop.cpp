@@ -26,6 +26,14 @@ void SetSprite(engine::Button* button, const std::string& sprite) {
     if (auto* img = button->gameObject()->GetComponent<engine::Image>()) img->sprite = sprite;
 }
 
+// One tab's content shown and the other's hidden, the tab buttons' pictures to match.
+void ShowTab(Shop_Gui& shop, bool machines) {
+    shop.machinesPanel->SetActive(machines);
+    shop.otherPanel->SetActive(!machines);
+    SetSprite(shop.machines_Btn, machines ? shop.buttonOn : shop.buttonOff);
+    SetSprite(shop.other_Btn, machines ? shop.buttonOff : shop.buttonOn);
+}
+
 // The shop's own controls, each followed by its sound.
 void BindShopControls(Ui_Manager& ui) {
     Shop_Gui& shop = ui.shop_Gui;
@@ -105,10 +113,7 @@ void Ui_Manager::SetUpMachinesShop() {
 }
 
 void Ui_Manager::InitShopPanels() {
-    shop_Gui.machinesPanel->SetActive(true);
-    shop_Gui.otherPanel->SetActive(false);
-    SetSprite(shop_Gui.machines_Btn, shop_Gui.buttonOn);
-    SetSprite(shop_Gui.other_Btn, shop_Gui.buttonOff);
+    ShowTab(shop_Gui, true);
     // The reward badges say what the first visit pays, and go once it is taken.
     for (engine::GameObject* badge : {shop_Gui.facebookReward_Badge, shop_Gui.twitterReward_Badge})
         if (auto* t = badge->GetComponentInChildren<engine::Text>(true))
@@ -118,19 +123,11 @@ void Ui_Manager::InitShopPanels() {
 }
 
 void Ui_Manager::OpenMachinesPanel() {
-    if (shop_Gui.machinesPanel->activeSelf()) return;
-    shop_Gui.machinesPanel->SetActive(true);
-    shop_Gui.otherPanel->SetActive(false);
-    SetSprite(shop_Gui.machines_Btn, shop_Gui.buttonOn);
-    SetSprite(shop_Gui.other_Btn, shop_Gui.buttonOff);
+    if (!shop_Gui.machinesPanel->activeSelf()) ShowTab(shop_Gui, true);
 }
 
 void Ui_Manager::OpenOtherPanel() {
-    if (shop_Gui.otherPanel->activeSelf()) return;
-    shop_Gui.otherPanel->SetActive(true);
-    shop_Gui.machinesPanel->SetActive(false);
-    SetSprite(shop_Gui.other_Btn, shop_Gui.buttonOn);
-    SetSprite(shop_Gui.machines_Btn, shop_Gui.buttonOff);
+    if (!shop_Gui.otherPanel->activeSelf()) ShowTab(shop_Gui, false);
 }
 
 void Ui_Manager::OpenShop() {
