@@ -28,6 +28,9 @@ static_assert(kKeyBytes == 32);
 constexpr unsigned char kTypeInt = 'I';
 constexpr unsigned char kTypeText = 'S';
 
+// The sealed value that proves a key fits the settings file; the game never reads it.
+const std::string kKeyCheckName = "StoreKeyCheck";
+
 std::string Errno(const std::string& what, const std::string& path) {
     return "EncryptedStore: " + what + " " + path + ": " + std::strerror(errno);
 }
@@ -123,13 +126,22 @@ std::unique_ptr<EncryptedStore> EncryptedStore::Open(SettingsStore& store, const
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     const std::string path = (fs::path(dataDir) / "store.key").string();
+    const bool holdsSealed = !store.RawKeys().empty();
 
     unsigned char key[kKeyBytes];
     bool ready = false;
     // Two rounds at most: a key file made by someone else between our look and our create is read next.
     for (int round = 0; round < 2 && !ready; ++round) {
         long long size = 0;
-        switch (ReadKeyFile(path, key, &size)) {
+        KeyRead read = ReadKeyFile(path, key, &size);
+        // A settings file that holds sealed values needs the key they were sealed with: making a new
+        // key would let the first-run step write over every one of them.
+        if (read != KeyRead::Ok && holdsSealed)
+            throw KeyMismatch(path, read == KeyRead::Missing
+                                        ? "the key file is missing"
+                                        : "the key file has " + std::to_string(size) + " bytes instead of " +
+                                              std::to_string(kKeyBytes));
+        switch (read) {
             case KeyRead::Ok:
                 ready = true;
                 break;
@@ -138,8 +150,7 @@ std::unique_ptr<EncryptedStore> EncryptedStore::Open(SettingsStore& store, const
                 if (std::rename(path.c_str(), aside.c_str()) != 0)
                     throw std::runtime_error(Errno("cannot move aside the key file", path));
                 Log::Info("EncryptedStore: key file " + path + " has " + std::to_string(size) + " bytes instead of " +
-                          std::to_string(kKeyBytes) + "; moved it to " + aside +
-                          " and made a new key (values sealed with the old key will read as missing)");
+                          std::to_string(kKeyBytes) + "; moved it to " + aside + " and made a new key");
                 ready = CreateKeyFile(path, dataDir, key);
                 break;
             }
@@ -151,8 +162,28 @@ std::unique_ptr<EncryptedStore> EncryptedStore::Open(SettingsStore& store, const
     if (!ready) throw std::runtime_error("EncryptedStore: the key file " + path + " keeps changing");
     std::unique_ptr<EncryptedStore> out(new EncryptedStore(store, key));
     sodium_memzero(key, sizeof key);
+
+    // The check value proves that this key is the one the values were sealed with. A settings file from
+    // before the check existed proves it with any value that opens.
+    const std::optional<std::string> check = store.GetRaw(kKeyCheckName);
+    bool fits = true;
+    if (check) {
+        fits = out->Unseal(kKeyCheckName, *check).has_value();
+    } else if (holdsSealed) {
+        fits = false;
+        for (const std::string& name : store.RawKeys())
+            if (auto raw = store.GetRaw(name); raw && out->Unseal(name, *raw)) {
+                fits = true;
+                break;
+            }
+    }
+    if (!fits) throw KeyMismatch(path, "the key file does not open the values in " + store.Path());
+    if (!check) out->SetString(kKeyCheckName, "rigmerge");
     return out;
 }
+
+KeyMismatch::KeyMismatch(const std::string& keyPath, const std::string& what)
+    : std::runtime_error("the key " + keyPath + " does not fit the saved game: " + what) {}
 
 EncryptedStore::EncryptedStore(SettingsStore& store, const unsigned char* key) : store_(store) {
     std::memcpy(key_, key, sizeof key_);
@@ -165,6 +196,45 @@ void EncryptedStore::ReportOnce(const std::string& key, const std::string& why) 
         Log::Info("EncryptedStore: value of \"" + key + "\" " + why + "; treated as missing");
 }
 
+std::optional<EncryptedStore::Value> EncryptedStore::Unseal(const std::string& key, const std::string& raw,
+                                                           std::string* why) const {
+    std::vector<unsigned char> blob(raw.size());
+    size_t blobLen = 0;
+    if (raw.empty() ||
+        sodium_base642bin(blob.data(), blob.size(), raw.data(), raw.size(), nullptr, &blobLen, nullptr,
+                          sodium_base64_VARIANT_ORIGINAL) != 0 ||
+        blobLen < kNonceBytes + kTagBytes + 1) {
+        if (why) *why = "could not be decoded";
+        return std::nullopt;
+    }
+    std::vector<unsigned char> plain(blobLen - kNonceBytes - kTagBytes);
+    unsigned long long plainLen = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+            plain.data(), &plainLen, nullptr, blob.data() + kNonceBytes, blobLen - kNonceBytes,
+            reinterpret_cast<const unsigned char*>(key.data()), key.size(), blob.data(), key_) != 0) {
+        if (why) *why = "failed to authenticate";
+        return std::nullopt;
+    }
+    Value v;
+    bool known = true;
+    if (plain[0] == kTypeInt && plainLen == 5) {
+        uint32_t u = static_cast<uint32_t>(plain[1]) | static_cast<uint32_t>(plain[2]) << 8 |
+                     static_cast<uint32_t>(plain[3]) << 16 | static_cast<uint32_t>(plain[4]) << 24;
+        v.isInt = true;
+        v.intValue = static_cast<int32_t>(u);
+    } else if (plain[0] == kTypeText) {
+        v.text.assign(reinterpret_cast<const char*>(plain.data()) + 1, plainLen - 1);
+    } else {
+        known = false;
+    }
+    sodium_memzero(plain.data(), plain.size());
+    if (!known) {
+        if (why) *why = "has an unknown type";
+        return std::nullopt;
+    }
+    return v;
+}
+
 const std::optional<EncryptedStore::Value>& EncryptedStore::Lookup(const std::string& key) const {
     static const std::optional<Value> kMissing;
     std::optional<std::string> raw = store_.GetRaw(key);
@@ -174,40 +244,9 @@ const std::optional<EncryptedStore::Value>& EncryptedStore::Lookup(const std::st
 
     Opened& entry = opened_[key];
     entry.raw = *raw;
-    entry.value.reset();
-
-    std::vector<unsigned char> blob(raw->size());
-    size_t blobLen = 0;
-    if (raw->empty() ||
-        sodium_base642bin(blob.data(), blob.size(), raw->data(), raw->size(), nullptr, &blobLen, nullptr,
-                          sodium_base64_VARIANT_ORIGINAL) != 0 ||
-        blobLen < kNonceBytes + kTagBytes + 1) {
-        ReportOnce(key, "could not be decoded");
-        return entry.value;
-    }
-    std::vector<unsigned char> plain(blobLen - kNonceBytes - kTagBytes);
-    unsigned long long plainLen = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-            plain.data(), &plainLen, nullptr, blob.data() + kNonceBytes, blobLen - kNonceBytes,
-            reinterpret_cast<const unsigned char*>(key.data()), key.size(), blob.data(), key_) != 0) {
-        ReportOnce(key, "failed to authenticate");
-        return entry.value;
-    }
-    Value v;
-    if (plain[0] == kTypeInt && plainLen == 5) {
-        uint32_t u = static_cast<uint32_t>(plain[1]) | static_cast<uint32_t>(plain[2]) << 8 |
-                     static_cast<uint32_t>(plain[3]) << 16 | static_cast<uint32_t>(plain[4]) << 24;
-        v.isInt = true;
-        v.intValue = static_cast<int32_t>(u);
-    } else if (plain[0] == kTypeText) {
-        v.text.assign(reinterpret_cast<const char*>(plain.data()) + 1, plainLen - 1);
-    } else {
-        ReportOnce(key, "has an unknown type");
-        sodium_memzero(plain.data(), plain.size());
-        return entry.value;
-    }
-    sodium_memzero(plain.data(), plain.size());
-    entry.value = std::move(v);
+    std::string why;
+    entry.value = Unseal(key, *raw, &why);
+    if (!entry.value) ReportOnce(key, why);
     return entry.value;
 }
 

@@ -10,16 +10,26 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "engine/SettingsStore.h"
 
 namespace engine {
 
+// The key file does not open the values the settings file holds (missing, replaced, the wrong size).
+// Nothing was changed: the pair is for the caller to move aside or restore.
+class KeyMismatch : public std::runtime_error {
+public:
+    KeyMismatch(const std::string& keyPath, const std::string& what);
+};
+
 class EncryptedStore {
 public:
-    // Reads `dataDir/store.key`, or makes one on the first run. A key file of the wrong size is moved
-    // aside (with a log line) and replaced by a new key. Throws std::runtime_error when the key file can be
+    // Reads `dataDir/store.key`, or makes one when the settings file holds no sealed value yet (a key file
+    // of the wrong size is then moved aside with a log line). The settings file keeps a sealed check
+    // value written with its key; a key that cannot open it, or a missing or wrong-size key beside sealed
+    // values, throws KeyMismatch and changes nothing. Throws std::runtime_error when the key file can be
     // neither read nor created, or when libsodium cannot start.
     static std::unique_ptr<EncryptedStore> Open(SettingsStore& store, const std::string& dataDir);
 
@@ -50,6 +60,8 @@ private:
         std::optional<Value> value;
     };
     EncryptedStore(SettingsStore& store, const unsigned char* key);
+    // What a raw text opens to under this key, or nullopt with the reason.
+    std::optional<Value> Unseal(const std::string& key, const std::string& raw, std::string* why = nullptr) const;
     // The opened value of a key, or nullopt when missing or unreadable (logged once per key).
     const std::optional<Value>& Lookup(const std::string& key) const;
     void Store(const std::string& key, const Value& value);

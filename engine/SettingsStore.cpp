@@ -64,6 +64,21 @@ bool BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
 
 }  // namespace
 
+// A failed SQLite call in words a player can act on.
+static std::string ProblemText(int code) {
+    switch (code & 0xff) {
+        case SQLITE_FULL: return "the disk is full";
+        case SQLITE_READONLY: return "the save file is read-only";
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return "the save folder can't be written";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return "the save file is in use by another program";
+        case SQLITE_IOERR: return "the disk reported an error";
+        default: return "the save file can't be written";
+    }
+}
+
 struct SettingsStore::Impl {
     std::string path;
     const WallClock* clock = nullptr;
@@ -76,8 +91,18 @@ struct SettingsStore::Impl {
     // Written since the last flush.
     std::map<std::string, PlainValue, std::less<>> pendingPlain;
     std::map<std::string, std::string, std::less<>> pendingSealed;
-    // The last failed open was another process holding the file, not damage.
-    bool busy = false;
+    // The last failed open found the file itself broken (not the disk, rights or locks around it).
+    bool damaged = false;
+    // The file opened, but only for reading.
+    bool readOnly = false;
+    // Actions in progress, and whether a flush was asked for during them.
+    int actionDepth = 0;
+    bool flushWanted = false;
+    // The last commit's failure in plain words; empty after a good commit.
+    std::string problem;
+    unsigned problemVersion = 0;
+    // The SQLite result code of the last failure.
+    int lastCode = SQLITE_OK;
 
     ~Impl() { Close(); }
 
@@ -90,11 +115,14 @@ struct SettingsStore::Impl {
         db = nullptr;
     }
 
-    // Opens the file, checks it and loads it. On failure returns false with the reason, closed.
+    // Opens the file, checks it and loads it. On failure returns false with the reason, closed, and
+    // `damaged` tells a file SQLite found broken from trouble around it (disk, rights, locks).
     bool OpenFile(bool mayCreate, std::string* error) {
         int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (mayCreate ? SQLITE_OPEN_CREATE : 0);
-        busy = false;
+        damaged = false;
+        lastCode = SQLITE_OK;
         if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+            lastCode = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
             *error = DbError(db, "cannot open");
             Close();
             return false;
@@ -106,12 +134,14 @@ struct SettingsStore::Impl {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         if (!Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", error) || !QuickCheck(error) ||
             !Exec(db, kSchema, error) || !Prepare(error) || !Load(error)) {
-            int code = sqlite3_errcode(db) & 0xff;
-            busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+            if (lastCode == SQLITE_OK) lastCode = sqlite3_extended_errcode(db);
+            const int code = lastCode & 0xff;
+            damaged = damaged || code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
             Close();
             return false;
         }
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        readOnly = sqlite3_db_readonly(db, "main") == 1;
         return true;
     }
 
@@ -133,6 +163,7 @@ struct SettingsStore::Impl {
         }
         if (result != "ok") {
             *error = "integrity check: " + result;
+            damaged = true;
             return false;
         }
         return true;
@@ -194,6 +225,7 @@ struct SettingsStore::Impl {
     // Writes every pending value in one transaction; false (rolled back) on any failure.
     bool Commit(std::string* error) {
         if (!Step(begin.stmt)) {
+            lastCode = sqlite3_extended_errcode(db);
             *error = DbError(db, "cannot begin");
             return false;
         }
@@ -216,6 +248,7 @@ struct SettingsStore::Impl {
             sqlite3_clear_bindings(s);
         }
         if (ok && Step(commit.stmt)) return true;
+        lastCode = sqlite3_extended_errcode(db);
         *error = DbError(db, "cannot commit");
         if (!sqlite3_get_autocommit(db)) Step(rollback.stmt);
         return false;
@@ -242,7 +275,7 @@ std::string AsideName(const std::string& path, const WallClock& clock) {
 
 // Moves the database and its companions aside. Throws when one of them cannot be moved, so that a fresh
 // database never replaces a file that is still in place.
-std::string MoveAside(const std::string& path, const WallClock& clock) {
+std::string MoveFilesAside(const std::string& path, const WallClock& clock) {
     std::string aside = AsideName(path, clock);
     for (const char* suffix : {"", "-wal", "-shm"}) {
         std::error_code ec;
@@ -250,40 +283,78 @@ std::string MoveAside(const std::string& path, const WallClock& clock) {
         if (!fs::exists(fs::symlink_status(from, ec))) continue;
         fs::rename(from, aside + suffix, ec);
         if (ec)
-            throw std::runtime_error("SettingsStore: cannot move the damaged " + from + " aside to " + aside +
-                                     suffix + ": " + ec.message());
+            throw StoreTrouble(path, "cannot move the damaged " + from + " aside to " + aside + suffix + ": " +
+                                         ec.message());
     }
     return aside;
 }
 
 }  // namespace
 
-std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& dataDir, const WallClock& clock) {
+SettingsStore::OpenResult SettingsStore::TryOpen(const std::string& dataDir, const WallClock& clock) {
+    const std::string path = (fs::path(dataDir) / "settings.db").string();
     std::error_code ec;
     fs::create_directories(dataDir, ec);
-    if (ec) throw std::runtime_error("SettingsStore: cannot create the data folder " + dataDir + ": " + ec.message());
+    if (ec) throw StoreTrouble(path, "cannot create the data folder " + dataDir + ": " + ec.message());
 
     auto impl = std::make_unique<Impl>();
-    impl->path = (fs::path(dataDir) / "settings.db").string();
+    impl->path = path;
     impl->clock = &clock;
 
     bool present = false;
     for (const char* suffix : {"", "-wal", "-shm"})
         present = present || fs::exists(fs::symlink_status(impl->path + suffix, ec));
 
+    OpenResult result;
     std::string error;
-    if (present && !impl->OpenFile(false, &error)) {
-        if (impl->busy)
-            throw std::runtime_error("SettingsStore: " + impl->path + " is in use by another process (" + error + ")");
-        std::string aside = MoveAside(impl->path, clock);
-        Log::Info("SettingsStore: " + impl->path + " could not be used (" + error + "); moved it to " + aside +
-                  " and started a fresh settings file");
-        present = false;
+    if (present) {
+        // A main file of no bytes with no log beside it holds nothing SQLite could read back: what
+        // was there is lost, which is damage, not a new game.
+        std::error_code sizeEc, walEc;
+        const bool isFile = fs::is_regular_file(impl->path, sizeEc);
+        const auto size = isFile ? fs::file_size(impl->path, sizeEc) : 1;
+        const auto walSize = fs::exists(impl->path + "-wal", walEc) ? fs::file_size(impl->path + "-wal", walEc) : 0;
+        if (isFile && !sizeEc && size == 0 && walSize == 0) {
+            result.damage = "the file is empty";
+            return result;
+        }
+        if (!impl->OpenFile(false, &error)) {
+            if (!impl->damaged)
+                throw StoreTrouble(impl->path, ProblemText(impl->lastCode) + " (" + error + ")");
+            result.damage = error;
+            return result;
+        }
+    } else if (!impl->OpenFile(true, &error)) {
+        throw StoreTrouble(impl->path, ProblemText(impl->lastCode) + " (" + error + ")");
     }
-    if (!present && !impl->OpenFile(true, &error))
-        throw std::runtime_error("SettingsStore: cannot create " + impl->path + ": " + error);
-    return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
+    if (impl->readOnly) {
+        impl->problem = ProblemText(SQLITE_READONLY);
+        impl->problemVersion = 1;
+        Log::Info("SettingsStore: " + impl->path + " opened for reading only: " + impl->problem +
+                  "; progress made now cannot be saved");
+    }
+    result.store.reset(new SettingsStore(std::move(impl)));
+    return result;
 }
+
+std::string SettingsStore::MoveAside(const std::string& dataDir, const WallClock& clock) {
+    return MoveFilesAside((fs::path(dataDir) / "settings.db").string(), clock);
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& dataDir, const WallClock& clock) {
+    OpenResult first = TryOpen(dataDir, clock);
+    if (first.store) return std::move(first.store);
+    const std::string path = (fs::path(dataDir) / "settings.db").string();
+    std::string aside = MoveAside(dataDir, clock);
+    Log::Info("SettingsStore: " + path + " could not be used (" + first.damage + "); moved it to " + aside +
+              " and started a fresh settings file");
+    OpenResult fresh = TryOpen(dataDir, clock);
+    if (!fresh.store) throw StoreTrouble(path, "a fresh settings file is damaged at once (" + fresh.damage + ")");
+    return std::move(fresh.store);
+}
+
+StoreTrouble::StoreTrouble(const std::string& path, const std::string& what)
+    : std::runtime_error("cannot use the saved game " + path + ": " + what) {}
 
 SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
@@ -331,20 +402,80 @@ std::optional<std::string> SettingsStore::GetRaw(const std::string& key) const {
 
 void SettingsStore::SetRaw(const std::string& key, const std::string& value) { impl_->pendingSealed[key] = value; }
 
+std::vector<std::string> SettingsStore::RawKeys() const {
+    std::vector<std::string> keys;
+    keys.reserve(impl_->sealed.size() + impl_->pendingSealed.size());
+    for (const auto& [key, value] : impl_->sealed) keys.push_back(key);
+    for (const auto& [key, value] : impl_->pendingSealed)
+        if (!impl_->sealed.count(key)) keys.push_back(key);
+    return keys;
+}
+
+bool SettingsStore::BackupTo(const std::string& file, std::string* error) const {
+    sqlite3* dest = nullptr;
+    bool ok = sqlite3_open_v2(file.c_str(), &dest,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_backup* b = sqlite3_backup_init(dest, "main", impl_->db, "main");
+        ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+        sqlite3_backup_finish(b);
+        // The copy stands alone: no -wal or -shm beside it.
+        std::string ignored;
+        ok = ok && Exec(dest, "PRAGMA journal_mode=DELETE", &ignored);
+        if (!ok) *error = DbError(dest, "cannot copy the settings file");
+    } else {
+        *error = DbError(dest, "cannot create " + file);
+    }
+    if (dest) sqlite3_close(dest);
+    return ok;
+}
+
 void SettingsStore::Flush() {
     Impl& m = *impl_;
+    if (m.actionDepth > 0) {
+        m.flushWanted = true;
+        return;
+    }
+    m.flushWanted = false;
     if (m.pendingPlain.empty() && m.pendingSealed.empty()) return;
     std::string error;
     if (!m.Commit(&error)) {
-        Log::Info("SettingsStore: saving to " + m.path + " failed (" + error + "); " +
-                  std::to_string(PendingCount()) + " changes kept for the next save");
+        std::string problem = ProblemText(m.lastCode);
+        // One line when the trouble starts or changes, not one a flush.
+        if (problem != m.problem) {
+            Log::Info("SettingsStore: saving to " + m.path + " failed (" + error + "); " +
+                      std::to_string(PendingCount()) + " changes kept for the next save");
+            m.problem = std::move(problem);
+            ++m.problemVersion;
+        }
         return;
+    }
+    if (!m.problem.empty()) {
+        Log::Info("SettingsStore: saving to " + m.path + " works again");
+        m.problem.clear();
+        ++m.problemVersion;
     }
     for (auto& [key, value] : m.pendingPlain) m.plain[key] = std::move(value);
     for (auto& [key, value] : m.pendingSealed) m.sealed[key] = std::move(value);
     m.pendingPlain.clear();
     m.pendingSealed.clear();
 }
+
+void SettingsStore::BeginAction() { ++impl_->actionDepth; }
+
+void SettingsStore::EndAction() {
+    Impl& m = *impl_;
+    if (m.actionDepth == 0) return;
+    if (--m.actionDepth == 0 && m.flushWanted) Flush();
+}
+
+bool SettingsStore::InAction() const { return impl_->actionDepth > 0; }
+
+const std::string& SettingsStore::SaveProblem() const { return impl_->problem; }
+
+unsigned SettingsStore::SaveProblemVersion() const { return impl_->problemVersion; }
+
+size_t SettingsStore::CommittedCount() const { return impl_->plain.size() + impl_->sealed.size(); }
 
 size_t SettingsStore::PendingCount() const { return impl_->pendingPlain.size() + impl_->pendingSealed.size(); }
 

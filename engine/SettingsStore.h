@@ -10,18 +10,37 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/Clock.h"
 
 namespace engine {
 
+// The saved game cannot be used because of something around it (a full disk, a read-only folder, a
+// permission, a lock held by another program, a -wal or -shm path that is not a file), not because the
+// file is damaged. Nothing was moved or changed; the message says what and where.
+class StoreTrouble : public std::runtime_error {
+public:
+    StoreTrouble(const std::string& path, const std::string& what);
+};
+
 class SettingsStore {
 public:
-    // Creates the folder if needed and opens `dataDir/settings.db`. A file that is not a database, fails
-    // its integrity check or cannot be read is moved aside to `settings.db.damaged-YYYYMMDD-HHMMSS` (with
-    // its -wal/-shm files), one log line names both files, and a fresh database is made. Throws
-    // std::runtime_error only when even a fresh database cannot be created.
+    struct OpenResult {
+        std::unique_ptr<SettingsStore> store;  // set when the file opened and checked clean
+        std::string damage;                    // otherwise, what is wrong with the file itself
+    };
+    // Creates the folder if needed and opens `dataDir/settings.db`, making it when there is none. Only a
+    // file SQLite reports as not a database or corrupt, one that fails its quick check, or one emptied
+    // to no bytes counts as damaged: then nothing is changed and `damage` says why. Any other failure
+    // throws StoreTrouble. A file that opens only for reading opens, with SaveProblem set.
+    static OpenResult TryOpen(const std::string& dataDir, const WallClock& clock);
+    // Moves `settings.db` and its -wal/-shm aside to `settings.db.damaged-YYYYMMDD-HHMMSS` (then -2, -3
+    // when taken) and returns the new name of the main file. Throws StoreTrouble when one cannot move.
+    static std::string MoveAside(const std::string& dataDir, const WallClock& clock);
+    // TryOpen, and a damaged file moved aside with one log line naming both files and a fresh one made.
     static std::unique_ptr<SettingsStore> Open(const std::string& dataDir, const WallClock& clock);
 
     ~SettingsStore();  // flushes
@@ -40,12 +59,32 @@ public:
     bool HasRaw(const std::string& key) const;
     std::optional<std::string> GetRaw(const std::string& key) const;
     void SetRaw(const std::string& key, const std::string& value);
+    // The names of every enciphered value, committed or pending.
+    std::vector<std::string> RawKeys() const;
+
+    // Writes a consistent copy of everything committed to `file` (a new SQLite file in rollback-journal
+    // mode, readable on its own). False with the reason when it cannot.
+    bool BackupTo(const std::string& file, std::string* error) const;
 
     // Commits every pending write (both namespaces) in one transaction. Nothing pending: returns at once.
-    // A failed commit is logged and its writes stay pending for the next flush.
+    // A failed commit is logged and its writes stay pending for the next flush. Inside an action (see
+    // BeginAction) the commit waits for the action's end.
     void Flush();
+
+    // One player action, one commit: between BeginAction and the matching EndAction every Flush is held
+    // back, and the outermost EndAction commits all of the action's writes together. Actions nest.
+    void BeginAction();
+    void EndAction();
+    bool InAction() const;
+
+    // Why the last commit failed, in words a player can read ("the disk is full"); empty when the last
+    // commit succeeded. SaveProblemVersion changes whenever the problem text changes.
+    const std::string& SaveProblem() const;
+    unsigned SaveProblemVersion() const;
     // Writes not yet committed, both namespaces together.
     size_t PendingCount() const;
+    // Values committed to the file, both namespaces together.
+    size_t CommittedCount() const;
     // Forgets the pending writes without committing them: what a process killed right now would lose.
     void DiscardPending();
 

@@ -31,3 +31,16 @@ const engine::WallClock& Stores::Clock() {
 
 // The enciphered values live in the settings store too, so one flush commits both.
 void Stores::Flush() { Plain().Flush(); }
+
+const std::string& Stores::SaveProblem() {
+    static const std::string kNone;
+    return g_plain ? g_plain->SaveProblem() : kNone;
+}
+
+Stores::Action::Action() : store_(g_plain) {
+    if (store_) store_->BeginAction();
+}
+
+Stores::Action::~Action() {
+    if (store_) store_->EndAction();
+}

@@ -81,7 +81,7 @@ protected:
 
     void Open() {
         plain_ = engine::SettingsStore::Open(dir_.string(), clock_);
-        secure_ = engine::EncryptedStore::Open(*plain_, dir_.string());
+        if (!plainOnly_) secure_ = engine::EncryptedStore::Open(*plain_, dir_.string());
         Stores::Bind(plain_.get(), secure_.get(), &clock_);
     }
     void Close() {
@@ -102,6 +102,8 @@ protected:
     engine::SettingsStore& plain() { return *plain_; }
     engine::EncryptedStore& secure() { return *secure_; }
 
+    // The settings store alone, without the key and its check value.
+    bool plainOnly_ = false;
     fs::path dir_;
     engine::ManualClock clock_;
     std::unique_ptr<engine::SettingsStore> plain_;

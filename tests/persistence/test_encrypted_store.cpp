@@ -175,11 +175,17 @@ TEST_F(EncryptedStoreTest, AValueFromAnotherInstallationReadsAsMissing) {
     EXPECT_EQ(secure().GetInt("Gems", 0), 5);
     Close();
 
-    // Another installation's key file in place of ours: nothing of ours opens with it.
+    // Another installation's key file in place of ours does not fit, and changes nothing.
+    const std::string before = ReadFile(Db());
+    const std::string mineKey = ReadFile(dir_ / "store.key");
     WriteFile(dir_ / "store.key", foreignKey);
+    plain_ = engine::SettingsStore::Open(dir_.string(), clock_);
+    EXPECT_THROW(engine::EncryptedStore::Open(*plain_, dir_.string()), engine::KeyMismatch);
+    plain_.reset();
+    EXPECT_EQ(ReadFile(dir_ / "store.key"), foreignKey);
+    WriteFile(dir_ / "store.key", mineKey);
     Open();
-    engine::Log::Clear();
-    ExpectUnreadable(secure(), "Gems");
+    EXPECT_EQ(secure().GetInt("Gems", 0), 5) << "our own key back, our values back";
 }
 
 TEST_F(EncryptedStoreTest, TheKeyFileIsMadeOnceOwnerOnlyAndReused) {
@@ -201,10 +207,43 @@ TEST_F(EncryptedStoreTest, TheKeyFileIsMadeOnceOwnerOnlyAndReused) {
     EXPECT_TRUE(engine::Log::Lines().empty());
 }
 
-TEST_F(EncryptedStoreTest, AKeyFileOfTheWrongSizeIsMovedAsideAndReplaced) {
+TEST_F(EncryptedStoreTest, AKeyThatCannotOpenTheSealedValuesNeverReplacesThem) {
     Open();
     secure().SetInt("Gems", 42);
     Close();
+    const fs::path keyFile = dir_ / "store.key";
+    const std::string key = ReadFile(keyFile);
+    const struct {
+        const char* name;
+        void (*spoil)(const fs::path& file, const std::string& key);
+    } cases[] = {
+        {"missing", [](const fs::path& f, const std::string&) { fs::remove(f); }},
+        {"one byte short", [](const fs::path& f, const std::string& k) { WriteFile(f, k.substr(0, 31)); }},
+        {"replaced", [](const fs::path& f, const std::string&) { WriteFile(f, std::string(32, 'x')); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil(keyFile, key);
+        const bool hadFile = fs::exists(keyFile);
+        const std::string spoilt = hadFile ? ReadFile(keyFile) : "";
+        plain_ = engine::SettingsStore::Open(dir_.string(), clock_);
+        EXPECT_THROW(engine::EncryptedStore::Open(*plain_, dir_.string()), engine::KeyMismatch);
+        EXPECT_EQ(plain_->PendingCount(), 0u) << "nothing is written over the sealed values";
+        plain_.reset();
+        EXPECT_EQ(fs::exists(keyFile), hadFile) << "no new key is made";
+        if (hadFile) {
+            EXPECT_EQ(ReadFile(keyFile), spoilt);
+        }
+        WriteFile(keyFile, key);
+    }
+    Open();
+    EXPECT_EQ(secure().GetInt("Gems", 0), 42);
+}
+
+TEST_F(EncryptedStoreTest, AKeyFileOfTheWrongSizeBesideNoSealedValueIsMovedAsideAndReplaced) {
+    Open();
+    Close();  // the check value alone was pending, and a close without a flush keeps nothing sealed
+    fs::remove(Db());
     const fs::path keyFile = dir_ / "store.key";
     const std::string shortKey = ReadFile(keyFile).substr(0, 31);
     WriteFile(keyFile, shortKey);
@@ -216,6 +255,4 @@ TEST_F(EncryptedStoreTest, AKeyFileOfTheWrongSizeIsMovedAsideAndReplaced) {
     EXPECT_EQ(FileMode(keyFile), 0600);
     ASSERT_EQ(engine::Log::Lines().size(), 1u);
     EXPECT_NE(engine::Log::Lines()[0].find(aside.string()), std::string::npos) << engine::Log::Lines()[0];
-    engine::Log::Clear();
-    ExpectUnreadable(secure(), "Gems");
 }

@@ -34,7 +34,10 @@ int WalCommits(const fs::path& wal) {
 
 }  // namespace
 
-class SettingsStoreTest : public StoreTest {};
+class SettingsStoreTest : public StoreTest {
+protected:
+    SettingsStoreTest() { plainOnly_ = true; }
+};
 
 TEST_F(SettingsStoreTest, ValuesOfBothKindsAndNamespacesSurviveAReopen) {
     const std::string longText(20000, 'x');
