@@ -1,10 +1,12 @@
 #include "app/GameScene.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "economy/Game_Manager.h"
 #include "engine/Log.h"
+#include "engine/SaveFolder.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Colliders.h"
 #include "engine/SkeletonAnimation.h"
@@ -39,8 +41,15 @@ T* AddManager(engine::Scene& scene, const std::string& name) {
 
 GameScene::GameScene(const GameConfig& config, engine::WallClock& clock)
     : config_(config), clock_(clock), scene_(config.seed) {
-    store_ = engine::SettingsStore::Open(config.dataDir, clock_);
-    secure_ = engine::EncryptedStore::Open(*store_, config.dataDir);
+    try {
+        engine::SaveFolder save = engine::SaveFolder::Open(config.dataDir, clock_);
+        store_ = std::move(save.plain);
+        secure_ = std::move(save.secure);
+        saveNotice_ = std::move(save.notice);
+    } catch (const engine::StoreTrouble& e) {
+        engine::Log::Info(e.what());
+        throw;
+    }
     Stores::Bind(store_.get(), secure_.get(), &clock_);
 
     game_Manager_ = AddManager<Game_Manager>(scene_, "Game_Manager");
@@ -376,4 +385,8 @@ void GameScene::Quit() {
     if (quitted_) return;
     quitted_ = true;
     game_Manager_->OnApplicationQuit();
+    // The quit's save has tried once more; what still waits is lost with the process.
+    if (store_->PendingCount() > 0)
+        std::fprintf(stderr, "rigmerge: %zu changes could not be saved to %s: %s\n", store_->PendingCount(),
+                     store_->Path().c_str(), store_->SaveProblem().c_str());
 }

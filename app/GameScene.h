@@ -58,6 +58,9 @@ public:
     Particles_Manager& effects() { return *particles_Manager_; }
     engine::WallClock& clock() { return clock_; }
     bool quitted() const { return quitted_; }
+    // What opening the save did that the player should hear about (a backup restored), or empty.
+    const std::string& saveNotice() const { return saveNotice_; }
+    engine::SettingsStore& store() { return *store_; }
 
 private:
     void LoadContent();
@@ -85,4 +88,5 @@ private:
     int goldPool_ = 15, textPool_ = 15;
     float gainGoldMaxX_ = 3.3f;
     bool quitted_ = false;
+    std::string saveNotice_;
 };

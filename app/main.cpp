@@ -90,6 +90,8 @@ int main(int argc, char** argv) {
 
     try {
         GameScene game({o.dataDir, o.assetsDir, o.seed}, clock);
+        // Scripts keep the log quiet; a restored or restarted save is said all the same.
+        if (!game.saveNotice().empty() && o.script) std::fprintf(stderr, "rigmerge: %s\n", game.saveNotice().c_str());
         game.Start();
         ScriptRunner runner(game, clock);
         runner.screenshot = [&game](const std::string& file) {

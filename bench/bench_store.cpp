@@ -15,6 +15,7 @@
 #include "engine/Clock.h"
 #include "engine/EncryptedStore.h"
 #include "engine/Log.h"
+#include "engine/SaveFolder.h"
 #include "engine/SettingsStore.h"
 #include "persistence/FirstSave_SetUp.h"
 #include "persistence/PlayerPrefs_Saves.h"
@@ -96,6 +97,61 @@ void BM_FlushTypicalSave(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_FlushTypicalSave)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// One player action committed whole: a purchase writes its slot, the purchase counter, gold with the
+// time it was saved, and the total spent, and commits them in one transaction.
+void BM_FlushPurchaseAction(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    engine::ManualClock clock(engine::FromUtc({2026, 3, 1, 12, 0, 0, 0}));
+    const fs::path dir = BenchDir("action");
+    MakeFullSave(dir, clock);
+    std::vector<double> micros;
+    {
+        OpenStores stores(dir, clock);
+        double gold = 4.0e6;
+        int slot = 0;
+        for (auto _ : state) {
+            const auto start = Clock::now();
+            {
+                Stores::Action action;
+                PlayerPrefs_Saves::SaveParkingSlot(slot, 1 + slot % 51);
+                Stores::Flush();  // held back until the action ends
+                PlayerPrefs_Saves::SaveMachineCost(1 + slot % 51, 1);
+                PlayerPrefs_Saves::SaveGold(gold -= 200);
+                PlayerPrefs_Saves::SaveQuitTime(clock.Now());
+                PlayerPrefs_Saves::SaveTotalGold(200);
+                Stores::Flush();
+            }
+            micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+            slot = (slot + 1) % kSlots;
+        }
+        if (stores.plain->PendingCount() != 0) state.SkipWithError("the action left writes pending");
+    }
+    ReportSpread(state, micros);
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_FlushPurchaseAction)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The whole opening of a start on a full save: both stores, the key's check, and the backup of the pair.
+void BM_OpenSaveFolderWithBackup(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    engine::ManualClock clock(engine::FromUtc({2026, 3, 1, 12, 0, 0, 0}));
+    const fs::path dir = BenchDir("folder");
+    MakeFullSave(dir, clock);
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        engine::SaveFolder save = engine::SaveFolder::Open(dir.string(), clock);
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        state.PauseTiming();
+        save.secure.reset();
+        save.plain.reset();
+        state.ResumeTiming();
+    }
+    ReportSpread(state, micros);
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_OpenSaveFolderWithBackup)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // Opening both stores on a full save: the file's check and the load of every key.
 void BM_OpenFullSave(benchmark::State& state) {

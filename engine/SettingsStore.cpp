@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -65,7 +66,16 @@ bool BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
 }  // namespace
 
 // A failed SQLite call in words a player can act on.
-static std::string ProblemText(int code) {
+static std::string ProblemText(int code, int systemErrno = 0) {
+    // What the system said is plainer than SQLite's own code when there is one.
+    switch (systemErrno) {
+        case ENOSPC:
+        case EDQUOT: return "the disk is full";
+        case EROFS: return "the save folder is on a read-only disk";
+        case EACCES:
+        case EPERM: return "the save folder can't be written";
+        default: break;
+    }
     switch (code & 0xff) {
         case SQLITE_FULL: return "the disk is full";
         case SQLITE_READONLY: return "the save file is read-only";
@@ -101,8 +111,9 @@ struct SettingsStore::Impl {
     // The last commit's failure in plain words; empty after a good commit.
     std::string problem;
     unsigned problemVersion = 0;
-    // The SQLite result code of the last failure.
+    // The SQLite result code of the last failure, and what the system said under it.
     int lastCode = SQLITE_OK;
+    int lastErrno = 0;
 
     ~Impl() { Close(); }
 
@@ -121,8 +132,10 @@ struct SettingsStore::Impl {
         int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (mayCreate ? SQLITE_OPEN_CREATE : 0);
         damaged = false;
         lastCode = SQLITE_OK;
+        lastErrno = 0;
         if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
             lastCode = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+            lastErrno = db ? sqlite3_system_errno(db) : 0;
             *error = DbError(db, "cannot open");
             Close();
             return false;
@@ -134,7 +147,10 @@ struct SettingsStore::Impl {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         if (!Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", error) || !QuickCheck(error) ||
             !Exec(db, kSchema, error) || !Prepare(error) || !Load(error)) {
-            if (lastCode == SQLITE_OK) lastCode = sqlite3_extended_errcode(db);
+            if (lastCode == SQLITE_OK) {
+                lastCode = sqlite3_extended_errcode(db);
+                lastErrno = sqlite3_system_errno(db);
+            }
             const int code = lastCode & 0xff;
             damaged = damaged || code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
             Close();
@@ -226,6 +242,7 @@ struct SettingsStore::Impl {
     bool Commit(std::string* error) {
         if (!Step(begin.stmt)) {
             lastCode = sqlite3_extended_errcode(db);
+            lastErrno = sqlite3_system_errno(db);
             *error = DbError(db, "cannot begin");
             return false;
         }
@@ -249,6 +266,7 @@ struct SettingsStore::Impl {
         }
         if (ok && Step(commit.stmt)) return true;
         lastCode = sqlite3_extended_errcode(db);
+        lastErrno = sqlite3_system_errno(db);
         *error = DbError(db, "cannot commit");
         if (!sqlite3_get_autocommit(db)) Step(rollback.stmt);
         return false;
@@ -256,6 +274,11 @@ struct SettingsStore::Impl {
 };
 
 namespace {
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
 
 // The free name for a damaged file: settings.db.damaged-YYYYMMDD-HHMMSS, then -2, -3 ... when taken,
 // counting its -wal and -shm companions as taken too.
@@ -318,14 +341,21 @@ SettingsStore::OpenResult SettingsStore::TryOpen(const std::string& dataDir, con
             result.damage = "the file is empty";
             return result;
         }
+        bool hadCompanion[2] = {Exists(impl->path + "-wal"), Exists(impl->path + "-shm")};
         if (!impl->OpenFile(false, &error)) {
-            if (!impl->damaged)
-                throw StoreTrouble(impl->path, ProblemText(impl->lastCode) + " (" + error + ")");
+            if (!impl->damaged) {
+                // Leave the folder as it was found: only the empty companions this attempt made go.
+                const char* suffixes[2] = {"-wal", "-shm"};
+                for (int i = 0; i < 2; ++i)
+                    if (!hadCompanion[i] && fs::is_regular_file(impl->path + suffixes[i], ec))
+                        fs::remove(impl->path + suffixes[i], ec);
+                throw StoreTrouble(impl->path, ProblemText(impl->lastCode, impl->lastErrno) + " (" + error + ")");
+            }
             result.damage = error;
             return result;
         }
     } else if (!impl->OpenFile(true, &error)) {
-        throw StoreTrouble(impl->path, ProblemText(impl->lastCode) + " (" + error + ")");
+        throw StoreTrouble(impl->path, ProblemText(impl->lastCode, impl->lastErrno) + " (" + error + ")");
     }
     if (impl->readOnly) {
         impl->problem = ProblemText(SQLITE_READONLY);
@@ -440,7 +470,7 @@ void SettingsStore::Flush() {
     if (m.pendingPlain.empty() && m.pendingSealed.empty()) return;
     std::string error;
     if (!m.Commit(&error)) {
-        std::string problem = ProblemText(m.lastCode);
+        std::string problem = ProblemText(m.lastCode, m.lastErrno);
         // One line when the trouble starts or changes, not one a flush.
         if (problem != m.problem) {
             Log::Info("SettingsStore: saving to " + m.path + " failed (" + error + "); " +
