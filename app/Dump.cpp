@@ -7,6 +7,7 @@
 #include "engine/ScrollRect.h"
 #include "engine/Transform.h"
 #include "grid/GridController.h"
+#include "persistence/Stores.h"
 #include "trucks/TruckController.h"
 #include "ui/Ui_Manager.h"
 
@@ -45,6 +46,8 @@ nlohmann::json DumpState(GameScene& game) {
     out["adMachinePresent"] = game.grid().adMachinePresent;
     out["giftWaiting"] = game.grid().givePresent;
     out["alertOpen"] = game.ui().AlertIsOpen();
+    // Why progress can't be saved right now; empty while saves succeed.
+    out["saveProblem"] = Stores::SaveProblem();
 
     json trucks = json::array();
     if (gm.truckController)

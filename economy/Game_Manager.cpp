@@ -61,6 +61,7 @@ void Game_Manager::AfterStart() {
     SetMachinesValuesPanel();
     SetMachinesValuesButton();
     SetBoostsValuesButton();
+    gameObject()->scene()->routines().Start(this, "GoldAutosave_CR", GoldAutosave_CR(goldAutosaveSeconds));
 }
 
 void Game_Manager::Update() {
@@ -84,6 +85,11 @@ void Game_Manager::AddGold(double amount) {
     if (amount < 0) PlayerPrefs_Saves::SaveTotalGold(-amount);
 }
 
+void Game_Manager::SaveGold() {
+    PlayerPrefs_Saves::SaveQuitTime(Stores::Clock().Now());
+    PlayerPrefs_Saves::SaveGold(gold);
+}
+
 void Game_Manager::AddGems(double amount) {
     PlayerPrefs_Saves::SaveGems(static_cast<int>(std::trunc(amount)));
     Stores::Flush();
@@ -93,6 +99,8 @@ void Game_Manager::AddGems(double amount) {
 }
 
 void Game_Manager::IncreaseExp(double amount) {
+    // The experience, a level-up and the slot it opens (with any present dropping on it) land together.
+    Stores::Action action;
     playerExp += amount;
     double need = CalculationUtility::PlayerCostLevel(playerLevel);
     // At most one level per call; the rest waits for the next call.
@@ -182,24 +190,38 @@ double Game_Manager::CalculateOfflineProduction(double seconds) {
 }
 
 void Game_Manager::OnApplicationPause(bool paused) {
+    Stores::Action action;
     if (paused) {
         wasPaused = true;
-        PlayerPrefs_Saves::SaveQuitTime(Stores::Clock().Now());
-        PlayerPrefs_Saves::SaveGold(gold);
+        SaveGold();
         Stores::Flush();
         return;
     }
     if (!wasPaused) return;
     wasPaused = false;
     AddGold(CalculateOfflineEarnings());
+    // The time away is paid once: the quit time moves to now with the gold that includes it.
+    SaveGold();
     Stores::Flush();
+    // The next autosave comes a whole period after the return.
+    gameObject()->scene()->routines().Start(this, "GoldAutosave_CR", GoldAutosave_CR(goldAutosaveSeconds));
 }
 
 void Game_Manager::OnApplicationQuit() {
+    Stores::Action action;
     PlayerPrefs_Saves::SaveGoldenPresents(gridController ? gridController->WaitingGoldenPresents() : 0);
-    PlayerPrefs_Saves::SaveQuitTime(Stores::Clock().Now());
-    PlayerPrefs_Saves::SaveGold(gold);
+    SaveGold();
     Stores::Flush();
+}
+
+engine::Routine Game_Manager::GoldAutosave_CR(float seconds) {
+    for (;;) {
+        co_await engine::WaitForSecondsRealtime{seconds};
+        // While paused the pause's own save stands; the return restarts the count.
+        if (wasPaused) continue;
+        SaveGold();
+        Stores::Flush();
+    }
 }
 
 void Game_Manager::MergeMachineDailyQuest() { PlayerPrefs_Quests::Save_Merge_Machines(1); }

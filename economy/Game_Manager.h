@@ -7,6 +7,7 @@
 
 #include "economy/MachineValues.h"
 #include "engine/Component.h"
+#include "engine/Routines.h"
 
 class Ui_Manager;
 class GridController;
@@ -28,6 +29,8 @@ public:
     // Scene settings.
     int parkingSlots = 15;
     int highestMachineIndex = 8;
+    // Seconds of play between two saves of gold while nothing else saves it.
+    float goldAutosaveSeconds = 10;
     std::vector<MachineValues> MachinesValues;
     std::string panelLocked = "panel_locked", panelUnLocked = "panel_unlocked",
                 buttonLocked = "button_locked", buttonGold = "button_gold", buttonGem = "button_gem",
@@ -60,6 +63,9 @@ public:
 
     // Currencies and progress.
     void AddGold(double amount);
+    // Writes gold with the quit time, without flushing. Whatever spends or grants gold calls it inside
+    // its action, so that the gold and the rest of the action commit together.
+    void SaveGold();
     void AddGems(double amount);
     void IncreaseExp(double amount);
     void PlayerLevelUp();
@@ -93,6 +99,8 @@ public:
     // Application life.
     void OnApplicationPause(bool paused);
     void OnApplicationQuit();
+    // Gold with the quit time, saved and flushed every goldAutosaveSeconds of play, never while paused.
+    engine::Routine GoldAutosave_CR(float seconds);
 
     std::unique_ptr<engine::Component> Clone() const override;
 };

@@ -237,46 +237,52 @@ std::optional<EncryptedStore::Value> EncryptedStore::Unseal(const std::string& k
 
 const std::optional<EncryptedStore::Value>& EncryptedStore::Lookup(const std::string& key) const {
     static const std::optional<Value> kMissing;
-    std::optional<std::string> raw = store_.GetRaw(key);
+    const std::string* raw = store_.FindRaw(key);
     if (!raw) return kMissing;
     auto it = opened_.find(key);
     if (it != opened_.end() && it->second.raw == *raw) return it->second.value;
 
     Opened& entry = opened_[key];
-    entry.raw = *raw;
+    entry.raw.assign(*raw);
     std::string why;
     entry.value = Unseal(key, *raw, &why);
     if (!entry.value) ReportOnce(key, why);
     return entry.value;
 }
 
-void EncryptedStore::Store(const std::string& key, const Value& value) {
-    std::vector<unsigned char> plain;
-    if (value.isInt) {
-        uint32_t u = static_cast<uint32_t>(value.intValue);
-        plain = {kTypeInt, static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
-                 static_cast<unsigned char>(u >> 16), static_cast<unsigned char>(u >> 24)};
+void EncryptedStore::Store(const std::string& key, bool isInt, int intValue, const std::string& text) {
+    // The scratch buffers keep their size between writes: a value written again allocates nothing.
+    if (isInt) {
+        uint32_t u = static_cast<uint32_t>(intValue);
+        scratchPlain_.resize(5);
+        scratchPlain_[0] = kTypeInt;
+        for (int i = 0; i < 4; ++i) scratchPlain_[1 + i] = static_cast<unsigned char>(u >> (8 * i));
     } else {
-        plain.reserve(value.text.size() + 1);
-        plain.push_back(kTypeText);
-        plain.insert(plain.end(), value.text.begin(), value.text.end());
+        scratchPlain_.resize(text.size() + 1);
+        scratchPlain_[0] = kTypeText;
+        std::memcpy(scratchPlain_.data() + 1, text.data(), text.size());
     }
-    std::vector<unsigned char> blob(kNonceBytes + plain.size() + kTagBytes);
-    randombytes_buf(blob.data(), kNonceBytes);
+    scratchBlob_.resize(kNonceBytes + scratchPlain_.size() + kTagBytes);
+    randombytes_buf(scratchBlob_.data(), kNonceBytes);
     unsigned long long sealedLen = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(blob.data() + kNonceBytes, &sealedLen, plain.data(), plain.size(),
-                                               reinterpret_cast<const unsigned char*>(key.data()), key.size(),
-                                               nullptr, blob.data(), key_);
-    sodium_memzero(plain.data(), plain.size());
+    crypto_aead_xchacha20poly1305_ietf_encrypt(scratchBlob_.data() + kNonceBytes, &sealedLen, scratchPlain_.data(),
+                                               scratchPlain_.size(), reinterpret_cast<const unsigned char*>(key.data()),
+                                               key.size(), nullptr, scratchBlob_.data(), key_);
+    sodium_memzero(scratchPlain_.data(), scratchPlain_.size());
 
-    std::string text(sodium_base64_encoded_len(blob.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(text.data(), text.size(), blob.data(), blob.size(), sodium_base64_VARIANT_ORIGINAL);
-    text.resize(std::strlen(text.c_str()));
+    scratchText_.resize(sodium_base64_encoded_len(scratchBlob_.size(), sodium_base64_VARIANT_ORIGINAL));
+    sodium_bin2base64(scratchText_.data(), scratchText_.size(), scratchBlob_.data(), scratchBlob_.size(),
+                      sodium_base64_VARIANT_ORIGINAL);
+    scratchText_.resize(std::strlen(scratchText_.c_str()));
 
-    store_.SetRaw(key, text);
+    store_.SetRaw(key, scratchText_);
     Opened& entry = opened_[key];
-    entry.raw = std::move(text);
-    entry.value = value;
+    entry.raw.assign(scratchText_);
+    if (!entry.value) entry.value.emplace();
+    entry.value->isInt = isInt;
+    entry.value->intValue = isInt ? intValue : 0;
+    if (isInt) entry.value->text.clear();
+    else entry.value->text.assign(text);
 }
 
 bool EncryptedStore::HasKey(const std::string& key) const { return Lookup(key).has_value(); }
@@ -301,18 +307,9 @@ std::string EncryptedStore::GetString(const std::string& key) const {
     return v->text;
 }
 
-void EncryptedStore::SetInt(const std::string& key, int value) {
-    Value v;
-    v.isInt = true;
-    v.intValue = value;
-    Store(key, v);
-}
+void EncryptedStore::SetInt(const std::string& key, int value) { Store(key, true, value, std::string()); }
 
-void EncryptedStore::SetString(const std::string& key, const std::string& value) {
-    Value v;
-    v.text = value;
-    Store(key, v);
-}
+void EncryptedStore::SetString(const std::string& key, const std::string& value) { Store(key, false, 0, value); }
 
 void EncryptedStore::Flush() { store_.Flush(); }
 

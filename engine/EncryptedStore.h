@@ -12,6 +12,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/SettingsStore.h"
 
@@ -64,13 +65,16 @@ private:
     std::optional<Value> Unseal(const std::string& key, const std::string& raw, std::string* why = nullptr) const;
     // The opened value of a key, or nullopt when missing or unreadable (logged once per key).
     const std::optional<Value>& Lookup(const std::string& key) const;
-    void Store(const std::string& key, const Value& value);
+    void Store(const std::string& key, bool isInt, int intValue, const std::string& text);
     void ReportOnce(const std::string& key, const std::string& why) const;
 
     SettingsStore& store_;
     unsigned char key_[32];
     mutable std::map<std::string, Opened> opened_;
     mutable std::set<std::string> reported_;
+    // Reused by every write.
+    std::vector<unsigned char> scratchPlain_, scratchBlob_;
+    std::string scratchText_;
 };
 
 }  // namespace engine

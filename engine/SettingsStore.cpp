@@ -97,10 +97,16 @@ struct SettingsStore::Impl {
 
     // Everything committed, loaded at open.
     std::map<std::string, PlainValue, std::less<>> plain;
-    std::map<std::string, std::string, std::less<>> sealed;
+    // Enciphered texts, each with its committed and its pending text side by side. Entries and their
+    // buffers stay once made, so rewriting a value (the gold autosave) allocates nothing.
+    struct Sealed {
+        std::string committed, pending;
+        bool hasCommitted = false, dirty = false;
+    };
+    std::map<std::string, Sealed, std::less<>> sealed;
+    size_t dirtySealed = 0;
     // Written since the last flush.
     std::map<std::string, PlainValue, std::less<>> pendingPlain;
-    std::map<std::string, std::string, std::less<>> pendingSealed;
     // The last failed open found the file itself broken (not the disk, rights or locks around it).
     bool damaged = false;
     // The file opened, but only for reading.
@@ -224,7 +230,11 @@ struct SettingsStore::Impl {
             return false;
         }
         while ((rc = sqlite3_step(sealedRows.stmt)) == SQLITE_ROW)
-            sealed[TextColumn(sealedRows.stmt, 0)] = TextColumn(sealedRows.stmt, 1);
+        {
+            Sealed& e = sealed[TextColumn(sealedRows.stmt, 0)];
+            e.committed = TextColumn(sealedRows.stmt, 1);
+            e.hasCommitted = true;
+        }
         if (rc != SQLITE_DONE) {
             *error = DbError(db, "cannot read values");
             return false;
@@ -259,9 +269,10 @@ struct SettingsStore::Impl {
             sqlite3_clear_bindings(s);
             if (!ok) break;
         }
-        for (auto it = pendingSealed.begin(); ok && it != pendingSealed.end(); ++it) {
+        for (auto it = sealed.begin(); ok && dirtySealed > 0 && it != sealed.end(); ++it) {
+            if (!it->second.dirty) continue;
             sqlite3_stmt* s = putSealed.stmt;
-            ok = BindText(s, 1, it->first) && BindText(s, 2, it->second) && Step(s);
+            ok = BindText(s, 1, it->first) && BindText(s, 2, it->second.pending) && Step(s);
             sqlite3_clear_bindings(s);
         }
         if (ok && Step(commit.stmt)) return true;
@@ -421,23 +432,36 @@ void SettingsStore::SetString(const std::string& key, const std::string& value) 
 }
 
 bool SettingsStore::HasRaw(const std::string& key) const {
-    return impl_->pendingSealed.count(key) || impl_->sealed.count(key);
+    const auto it = impl_->sealed.find(key);
+    return it != impl_->sealed.end() && (it->second.dirty || it->second.hasCommitted);
 }
 
 std::optional<std::string> SettingsStore::GetRaw(const std::string& key) const {
-    if (auto it = impl_->pendingSealed.find(key); it != impl_->pendingSealed.end()) return it->second;
-    if (auto it = impl_->sealed.find(key); it != impl_->sealed.end()) return it->second;
+    if (const std::string* raw = FindRaw(key)) return *raw;
     return std::nullopt;
 }
 
-void SettingsStore::SetRaw(const std::string& key, const std::string& value) { impl_->pendingSealed[key] = value; }
+const std::string* SettingsStore::FindRaw(const std::string& key) const {
+    const auto it = impl_->sealed.find(key);
+    if (it == impl_->sealed.end()) return nullptr;
+    if (it->second.dirty) return &it->second.pending;
+    return it->second.hasCommitted ? &it->second.committed : nullptr;
+}
+
+void SettingsStore::SetRaw(const std::string& key, const std::string& value) {
+    Impl::Sealed& e = impl_->sealed[key];
+    e.pending.assign(value);
+    if (!e.dirty) {
+        e.dirty = true;
+        ++impl_->dirtySealed;
+    }
+}
 
 std::vector<std::string> SettingsStore::RawKeys() const {
     std::vector<std::string> keys;
-    keys.reserve(impl_->sealed.size() + impl_->pendingSealed.size());
-    for (const auto& [key, value] : impl_->sealed) keys.push_back(key);
-    for (const auto& [key, value] : impl_->pendingSealed)
-        if (!impl_->sealed.count(key)) keys.push_back(key);
+    keys.reserve(impl_->sealed.size());
+    for (const auto& [key, e] : impl_->sealed)
+        if (e.dirty || e.hasCommitted) keys.push_back(key);
     return keys;
 }
 
@@ -467,7 +491,7 @@ void SettingsStore::Flush() {
         return;
     }
     m.flushWanted = false;
-    if (m.pendingPlain.empty() && m.pendingSealed.empty()) return;
+    if (m.pendingPlain.empty() && m.dirtySealed == 0) return;
     std::string error;
     if (!m.Commit(&error)) {
         std::string problem = ProblemText(m.lastCode, m.lastErrno);
@@ -486,9 +510,14 @@ void SettingsStore::Flush() {
         ++m.problemVersion;
     }
     for (auto& [key, value] : m.pendingPlain) m.plain[key] = std::move(value);
-    for (auto& [key, value] : m.pendingSealed) m.sealed[key] = std::move(value);
+    for (auto& [key, e] : m.sealed)
+        if (e.dirty) {
+            e.committed.swap(e.pending);
+            e.hasCommitted = true;
+            e.dirty = false;
+        }
+    m.dirtySealed = 0;
     m.pendingPlain.clear();
-    m.pendingSealed.clear();
 }
 
 void SettingsStore::BeginAction() { ++impl_->actionDepth; }
@@ -505,13 +534,18 @@ const std::string& SettingsStore::SaveProblem() const { return impl_->problem; }
 
 unsigned SettingsStore::SaveProblemVersion() const { return impl_->problemVersion; }
 
-size_t SettingsStore::CommittedCount() const { return impl_->plain.size() + impl_->sealed.size(); }
+size_t SettingsStore::CommittedCount() const {
+    size_t n = impl_->plain.size();
+    for (const auto& [key, e] : impl_->sealed) n += e.hasCommitted ? 1 : 0;
+    return n;
+}
 
-size_t SettingsStore::PendingCount() const { return impl_->pendingPlain.size() + impl_->pendingSealed.size(); }
+size_t SettingsStore::PendingCount() const { return impl_->pendingPlain.size() + impl_->dirtySealed; }
 
 void SettingsStore::DiscardPending() {
     impl_->pendingPlain.clear();
-    impl_->pendingSealed.clear();
+    for (auto& [key, e] : impl_->sealed) e.dirty = false;
+    impl_->dirtySealed = 0;
 }
 
 const std::string& SettingsStore::Path() const { return impl_->path; }

@@ -58,6 +58,8 @@ public:
     // The enciphered namespace, kept apart from the plain values.
     bool HasRaw(const std::string& key) const;
     std::optional<std::string> GetRaw(const std::string& key) const;
+    // The same without a copy: the stored text, or nullptr; valid until the next write of that key.
+    const std::string* FindRaw(const std::string& key) const;
     void SetRaw(const std::string& key, const std::string& value);
     // The names of every enciphered value, committed or pending.
     std::vector<std::string> RawKeys() const;

@@ -11,6 +11,7 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "persistence/PlayerPrefs_Saves.h"
+#include "persistence/Stores.h"
 #include "trucks/CustomTruck.h"
 #include "ui/Ui_Manager.h"
 
@@ -103,6 +104,7 @@ void GridController::CreateGrid() {
 }
 
 void GridController::LoadParkingSlotSaves() {
+    Stores::Action action;
     for (const auto& [id, cell] : grid) {
         const int k = PlayerPrefs_Saves::LoadParkingSlot(cell->GetIntID());
         if (k > 0) AddNewMachine(id, k - 1, false, true);

@@ -84,6 +84,8 @@ public:
     void SetTutorialModeLayer(bool on);
     void EnableSelectedSprites();
     int WaitingGoldenPresents() const { return goldenPresents; }
+    // Writes the count of waiting golden presents, without flushing: whatever changes it saves it.
+    void SaveGoldenPresents();
     // Weight of one machine level.
     static int64_t MachineWeight(int level);
 
@@ -103,6 +105,7 @@ public:
     void PutPresentOnCell(const std::string& cellId, int level, bool withNext, PresentType type);
     void GivePresentGift();
     void InvokeNextPresent();
+    // Adds count golden presents: those that fit drop at once, the rest wait; the count waiting is saved.
     void GivePresentGoldenGift(int count);
     void GivePresentAdMachine(int level);
     void PlaceWaitingPresent(const std::string& cellId);

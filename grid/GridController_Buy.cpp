@@ -17,6 +17,8 @@ void GridController::BuyMachine(int tempMachineID, BuyState buyState, double cos
         // has been watched to the end, and the rewarded videos are not part of this build yet.
         return;
     }
+    // The slot, the purchase counter and the price paid land together.
+    Stores::Action action;
     double available = 0;
     if (buyState == BuyState::Gems) available = game_Manager ? static_cast<double>(game_Manager->gems) : 0;
     else if (buyState == BuyState::Gold) available = game_Manager ? game_Manager->gold : 0;
@@ -27,7 +29,10 @@ void GridController::BuyMachine(int tempMachineID, BuyState buyState, double cos
         if (audio_Manager) audio_Manager->Buy();
         if (game_Manager) {
             if (buyState == BuyState::Gems) game_Manager->AddGems(-cost);
-            else game_Manager->AddGold(-cost);
+            else {
+                game_Manager->AddGold(-cost);
+                game_Manager->SaveGold();
+            }
         }
         if (withPresent) PutPresentOnCell(*cell, tempMachineID - 1, false, PresentType::NORMAL);
         else AddNewMachine(*cell, tempMachineID - 1, true, false);
@@ -43,6 +48,8 @@ void GridController::BuyMachine(int tempMachineID, BuyState buyState, double cos
 }
 
 void GridController::AddNewMachine(const std::string& cellID, int level, bool withAnimation, bool fromLoad) {
+    // The slot, the highest machine and the quests it counts for land together.
+    Stores::Action action;
     const int last = static_cast<int>(machineTemplates.size()) - 1;
     if (last >= 0 && level > last) level = last;  // the truck gets the same lowered level
     currentcost += MachineWeight(level);
@@ -71,6 +78,8 @@ CustomMachine* GridController::CreateMachine(int level, bool withAnimation) {
 void GridController::PutMachineOnCell(const std::string& cell_id, CustomMachine* machine, bool use_tween) {
     GridCell* cell = Cell(cell_id);
     if (!cell || !machine) return;
+    // The emptied cell and the taken one land together: a machine is never on neither.
+    Stores::Action action;
     cell->currentMachine = machine;
     const engine::Vec3 target = cell->position + cell->machineOffset;
     if (use_tween) {

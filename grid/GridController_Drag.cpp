@@ -63,6 +63,9 @@ void GridController::OnPointerUp(engine::Vec2 screen) {
     }
     const std::string home = m->lastCellID.value_or(std::string());
     engine::GameObject* obj = hit ? hit->gameObject() : nullptr;
+    // A move, a swap (both cells) or a trash (the cell, the refund, a present taking its place) is
+    // one commit.
+    Stores::Action action;
 
     if (obj && obj->tag == "Trush") {
         GridCell* c = Cell(home);
@@ -84,7 +87,10 @@ void GridController::OnPointerUp(engine::Vec2 screen) {
         if (c) PlaceWaitingPresent(c->id);
         const double refund = std::min(
             CalculationUtility::MachineCostLevel(k, PlayerPrefs_Saves::LoadMachineCost(k)) / 100.0, kTrashRefundCap);
-        if (game_Manager) game_Manager->AddGold(refund);
+        if (game_Manager) {
+            game_Manager->AddGold(refund);
+            game_Manager->SaveGold();
+        }
         if (particleManager) particleManager->PlayTrashParticle();
         currentSelectedMachine = nullptr;
         EnableSelectedSprites();
@@ -135,6 +141,9 @@ void GridController::CompleteMergeAnimation(const std::string& tid, const std::s
     GridCell* t = Cell(tid);
     GridCell* o = Cell(oid);
     if (!t) return;
+    // Both cells, the new highest machine, the quests and a waiting present dropping on the freed
+    // cell: one commit.
+    Stores::Action action;
     const int L = m->machine_level;
     currentcost -= 2 * MachineWeight(L);
     const int exp = 2 * (L + 1);

@@ -84,7 +84,12 @@ void GridController::PutPresentOnCell(const std::string& cellId, int level, bool
     if (withNext) InvokeNextPresent();
 }
 
+void GridController::SaveGoldenPresents() { PlayerPrefs_Saves::SaveGoldenPresents(goldenPresents); }
+
 void GridController::GivePresentGoldenGift(int count) {
+    if (count <= 0) return;
+    // The presents that fit and the count of those that wait land together.
+    Stores::Action action;
     auto cell = GetOpenCell();
     for (int i = 0; i < count; ++i) {
         if (cell) {
@@ -95,6 +100,8 @@ void GridController::GivePresentGoldenGift(int count) {
             if (ui_Manager) ui_Manager->SetGoldenPresentsPanel(goldenPresents);
         }
     }
+    SaveGoldenPresents();
+    Stores::Flush();
 }
 
 void GridController::GivePresentAdMachine(int level) {
@@ -103,11 +110,14 @@ void GridController::GivePresentAdMachine(int level) {
 }
 
 void GridController::PlaceWaitingPresent(const std::string& cellId) {
+    // The present on the freed cell and the count it leaves: one commit.
+    Stores::Action action;
     if (adMachinePresent > 0) {
         PutPresentOnCell(cellId, adMachinePresent, false, PresentType::GOLDEN_GIFT);
         adMachinePresent = 0;
     } else if (goldenPresents > 0) {
         --goldenPresents;
+        SaveGoldenPresents();
         PutPresentOnCell(cellId, GetGoldenPresentLevel(), false, PresentType::GOLDEN_GIFT);
         if (ui_Manager) ui_Manager->SetGoldenPresentsPanel(goldenPresents);
     } else if (givePresent) {
@@ -143,6 +153,7 @@ void GridController::OpenPresentLogic(const std::string& cellId) {
     if (!cell || !cell->currentPresent) return;
     CustomPresent* p = cell->currentPresent;
     const int level = p->present_level;
+    Stores::Action action;
     // The cell must look free of its present before the machine takes it.
     cell->currentPresent = nullptr;
     DestroyPresent(p);

@@ -7,9 +7,16 @@
 #include <cstdlib>
 
 std::string FormatDouble(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    if (value == 0) return "0";
+    std::string out;
+    FormatDouble(value, out);
+    return out;
+}
+
+void FormatDouble(double value, std::string& out) {
+    out.clear();
+    if (std::isnan(value)) return void(out.assign("NaN"));
+    if (std::isinf(value)) return void(out.assign(value > 0 ? "Infinity" : "-Infinity"));
+    if (value == 0) return void(out.assign("0"));
 
     // Rounded to 15 significant digits: "d.dddddddddddddde±x". Only the digits and the exponent are
     // taken from it, so whatever separator the process locale would print does not matter.
@@ -24,7 +31,7 @@ std::string FormatDouble(double value) {
     int exponent = std::atoi(p + 1);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
-    std::string out = negative ? "-" : "";
+    if (negative) out.push_back('-');
     if (exponent >= 15 || exponent <= -5) {
         out.push_back(digits[0]);
         if (digits.size() > 1) {
@@ -35,25 +42,26 @@ std::string FormatDouble(double value) {
         out.push_back('E');
         out.push_back(exponent < 0 ? '-' : '+');
         if (magnitude < 10) out.push_back('0');
-        out += std::to_string(magnitude);
-        return out;
+        char number[16];
+        std::snprintf(number, sizeof number, "%d", magnitude);
+        out.append(number);
+        return;
     }
     if (exponent < 0) {
         out.append("0.");
         out.append(static_cast<size_t>(-exponent - 1), '0');
         out.append(digits);
-        return out;
+        return;
     }
     const size_t whole = static_cast<size_t>(exponent) + 1;
     if (digits.size() <= whole) {
         out.append(digits);
         out.append(whole - digits.size(), '0');
-        return out;
+        return;
     }
     out.append(digits, 0, whole);
     out.push_back('.');
     out.append(digits, whole, std::string::npos);
-    return out;
 }
 
 std::optional<double> ParseDouble(const std::string& text) {
@@ -77,6 +85,14 @@ std::optional<double> ParseDouble(const std::string& text) {
 }
 
 std::string EncodeLocal(engine::Instant t) { return engine::FormatDateTime(engine::ToLocal(t)); }
+
+void EncodeLocal(engine::Instant t, std::string& out) {
+    const engine::DateTime dt = engine::ToLocal(t);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", dt.month, dt.day, dt.year, dt.hour, dt.minute,
+                  dt.second);
+    out.assign(buf);
+}
 
 std::optional<engine::Instant> DecodeLocal(const std::string& text) {
     auto dt = engine::ParseDateTime(text);

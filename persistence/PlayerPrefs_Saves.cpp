@@ -15,11 +15,20 @@ void SaveFlag(const char* key, bool value) { Secure().SetInt(key, value ? 1 : 0)
 
 // Doubles read as 0 when missing or unreadable.
 double LoadDouble(const char* key) { return ParseDouble(Secure().GetString(key)).value_or(0.0); }
-void SaveDouble(const char* key, double value) { Secure().SetString(key, FormatDouble(value)); }
+// Saved while the game runs (the gold autosave): the texts reuse one buffer each.
+void SaveDouble(const char* key, double value) {
+    static std::string text;
+    FormatDouble(value, text);
+    Secure().SetString(key, text);
+}
 
 // Local date-times read as now when missing or unreadable.
 engine::Instant LoadLocalTime(const char* key) { return DecodeLocal(Secure().GetString(key)).value_or(Now()); }
-void SaveLocalTime(const char* key, engine::Instant t) { Secure().SetString(key, EncodeLocal(t)); }
+void SaveLocalTime(const char* key, engine::Instant t) {
+    static std::string text;
+    EncodeLocal(t, text);
+    Secure().SetString(key, text);
+}
 
 void IntIfMissing(const std::string& key, int value) {
     if (!Secure().HasKey(key)) Secure().SetInt(key, value);

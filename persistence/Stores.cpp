@@ -37,6 +37,8 @@ const std::string& Stores::SaveProblem() {
     return g_plain ? g_plain->SaveProblem() : kNone;
 }
 
+unsigned Stores::SaveProblemVersion() { return g_plain ? g_plain->SaveProblemVersion() : 0; }
+
 Stores::Action::Action() : store_(g_plain) {
     if (store_) store_->BeginAction();
 }

@@ -16,6 +16,8 @@ struct Stores {
     static void Flush();
     // Why saving fails right now, in plain words; empty while saves succeed.
     static const std::string& SaveProblem();
+    // Changes whenever SaveProblem does (0 while nothing is bound).
+    static unsigned SaveProblemVersion();
 
     // One player action, one commit: every Flush made while an Action lives is held back, and the
     // outermost Action commits all of the writes together when it ends. Declare one at the top of

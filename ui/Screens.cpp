@@ -31,6 +31,8 @@ void Main_Gui::Bind(const WidgetRegistry& r) {
     timeWrap_Glow = r.Object("Main_Gui.timeWrap_Glow");
     spin_Glow = r.Object("Main_Gui.spin_Glow");
     leaderboard_Glow = r.Object("Main_Gui.leaderboard_Glow");
+    saveProblemPanel = r.Object("Main_Gui.saveProblemPanel");
+    saveProblem_Txt = r.Get<Text>("Main_Gui.saveProblem_Txt");
 }
 
 void Main_Gui::DisableGlows() {

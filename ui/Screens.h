@@ -47,6 +47,9 @@ struct Main_Gui {
     engine::GameObject* timeWrap_Glow = nullptr;
     engine::GameObject* spin_Glow = nullptr;
     engine::GameObject* leaderboard_Glow = nullptr;
+    // Shown while progress can't be saved, with the reason.
+    engine::GameObject* saveProblemPanel = nullptr;
+    engine::Text* saveProblem_Txt = nullptr;
     void DisableGlows();
     void Bind(const WidgetRegistry& r);
 };

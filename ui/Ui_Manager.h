@@ -109,6 +109,8 @@ public:
     void CanBuyMachine();
     void SetConsumablesGoldText(double gold);
     void SetConsumablesGemsText(double gems);
+    // The warning that progress can't be saved, shown while the store's last commit failed.
+    void RefreshSaveProblem();
     // Screens that follow production: refreshed when it changes (nothing while they are closed).
     void SetTimeWarpsRewardTexts(bool force);
     void RefreshBoostButtons(double gold, int gems);
@@ -142,6 +144,8 @@ public:
     std::function<void()> WithBack(std::function<void()> action);
 
 private:
+    // The store's problem version the warning was last written for (none yet: the first step writes it).
+    unsigned saveProblemShown_ = ~0u;
     FeatureScreen_Gui* ScreenFor(WhichGuiIsOpen state);
     // The one-time gems of a reward link, then its page (flag: the link's saved reward flag).
     void LinkReward(bool (*loadFlag)(), void (*saveFlag)(bool), engine::GameObject* badge, const std::string& address);

@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/Widgets.h"
+#include "persistence/Stores.h"
 #include "ui/Ui_Manager.h"
 
 void Ui_Manager::OpenLevelUp(int level) {
@@ -45,6 +46,7 @@ void Ui_Manager::LevelUpIsOpen() {
 void Ui_Manager::CloseLevelUp() {
     levelUp_Gui.thisPanel->SetActive(false);
     whichGuiIsOpen = WhichGuiIsOpen::Main_Gui;
+    Stores::Action action;
     auto row = levelUp_Gui.ClaimReward(game_Manager->playerLevel);
     if (row && row->rewardType == RewardType::Gems) game_Manager->AddGems(row->rewardValue);
 }

@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/Widgets.h"
+#include "persistence/Stores.h"
 #include "ui/Ui_Manager.h"
 
 namespace {
@@ -114,6 +115,14 @@ void Ui_Manager::CanBuyMachine() {
 
 void Ui_Manager::SetConsumablesGoldText(double gold) {
     consumables_Gui.gold_Txt->text = CalculationUtility::FormatNumber(gold);
+}
+
+void Ui_Manager::RefreshSaveProblem() {
+    saveProblemShown_ = Stores::SaveProblemVersion();
+    const std::string& problem = Stores::SaveProblem();
+    if (!main_Gui.saveProblemPanel) return;
+    main_Gui.saveProblemPanel->SetActive(!problem.empty());
+    if (!problem.empty()) main_Gui.saveProblem_Txt->text = "Progress can't be saved: " + problem;
 }
 
 void Ui_Manager::SetConsumablesGemsText(double gems) {

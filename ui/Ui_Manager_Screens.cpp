@@ -31,6 +31,8 @@ void Ui_Manager::ScaleUpAnimation(engine::Transform& target, float duration) {
 
 void Ui_Manager::Update() {
     if (gameObject()->scene()->input().GetKeyDown(engine::Key::Escape)) Android_BackButton();
+    // Written only when the problem changes, so a step costs one comparison.
+    if (Stores::SaveProblemVersion() != saveProblemShown_) RefreshSaveProblem();
 }
 
 std::function<void()> Ui_Manager::WithClick(std::function<void()> action) {
@@ -231,6 +233,8 @@ void Ui_Manager::Android_BackButton() {
 void Ui_Manager::ApplyStandingBonuses() {
     if (standingBonusesApplied || !game_Manager) return;
     standingBonusesApplied = true;
+    // The day's presents, gems and the days counted: one commit.
+    Stores::Action action;
     game_Manager->SetOfflineEarningsBoost(0.2f);
     game_Manager->SetSpeedBoost(0.5f);
 

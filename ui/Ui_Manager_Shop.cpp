@@ -54,6 +54,8 @@ void BuyFromRow(Ui_Manager& ui, size_t index) {
     const MachineValues& entry = ui.game_Manager->MachinesValues[index];
     const int level = entry.machineLevel;
     const BuyState state = entry.buyState;
+    // The purchase and the new quick-buy machine land together.
+    Stores::Action action;
     if (ui.gridController) ui.gridController->BuyMachine(level, state, entry.costLevel, true);
     if (state == BuyState::Gold) {
         PlayerPrefs_Settings::SaveMainMachine(level);
@@ -168,6 +170,8 @@ void Ui_Manager::LinkTwitterSimple() { engine::Platform::OpenAddress(shop_Gui.tw
 void Ui_Manager::LinkReward(bool (*loadFlag)(), void (*saveFlag)(bool), engine::GameObject* badge,
                             const std::string& address) {
     if (loadFlag()) {
+        // The spent flag and its gems: one commit.
+        Stores::Action action;
         saveFlag(false);
         Stores::Flush();
         if (game_Manager) game_Manager->AddGems(shop_Gui.rewardSocialMedia);
