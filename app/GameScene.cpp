@@ -101,6 +101,11 @@ GameScene::~GameScene() { Stores::Bind(nullptr, nullptr, nullptr); }
 
 void GameScene::LoadContent() {
     const std::string dir = config_.assetsDir + "/";
+    // Content ranges: what the view can show and the game can play.
+    constexpr int kLevels = 51;                    // machine levels, as in the catalogue
+    constexpr engine::Vec2 kViewHalf{4.5f, 8.0f};  // half the portrait view, in world units
+    constexpr size_t kNameChars = 40;              // a machine name on one label
+    constexpr int kMaxGemReward = 10000;           // gems of one level-up reward
 
     // The catalogue: one entry per machine level, in level order.
     {
@@ -115,7 +120,8 @@ void GameScene::LoadContent() {
             if (level != static_cast<int>(i) + 1) (ec / "level").Fail("expected " + std::to_string(i + 1));
             MachineValues entry;
             entry.machineLevel = level;
-            entry.name = content::String(content::Require(list[i], "name", ec), ec / "name");
+            // A name fits the shop row's label and the new-machine dialog.
+            entry.name = content::TextIn(content::Require(list[i], "name", ec), ec / "name", kNameChars);
             std::string n = std::to_string(level);
             entry.Machine_On_InGame_Sprite = "machine_" + n;
             entry.Machine_On_Sprite = "machine_" + n;
@@ -133,34 +139,49 @@ void GameScene::LoadContent() {
         Ctx ctx{file, ""};
         const json& gm = content::Require(root, "Game_Manager", ctx);
         Ctx gc = ctx / "Game_Manager";
-        game_Manager_->parkingSlots = content::Int(content::Require(gm, "parkingSlots", gc), gc / "parkingSlots");
-        if (game_Manager_->parkingSlots < 4 || game_Manager_->parkingSlots > 15)
-            (gc / "parkingSlots").Fail("expected 4 to 15");
+        game_Manager_->parkingSlots =
+            content::IntIn(content::Require(gm, "parkingSlots", gc), gc / "parkingSlots", 4, 15);
         game_Manager_->highestMachineIndex =
-            content::Int(content::Require(gm, "highestMachineIndex", gc), gc / "highestMachineIndex");
+            content::IntIn(content::Require(gm, "highestMachineIndex", gc), gc / "highestMachineIndex", 1,
+                           kLevels);
+        // A kill loses at most this much gold; a save every step would wear the disk.
+        game_Manager_->goldAutosaveSeconds = static_cast<float>(content::NumberIn(
+            content::Require(gm, "goldAutosaveSeconds", gc), gc / "goldAutosaveSeconds", 1, 300));
 
         const json& grid = content::Require(root, "GridController", ctx);
         Ctx grc = ctx / "GridController";
-        gridController_->parkingSlotSize = content::Vec2Of(content::Require(grid, "parkingSlotSize", grc), grc / "parkingSlotSize");
-        gridController_->gridOriginY = static_cast<float>(content::Number(content::Require(grid, "gridOriginY", grc), grc / "gridOriginY"));
-        gridController_->machineOffset = content::Vec2Of(content::Require(grid, "machineOffset", grc), grc / "machineOffset");
-        gridController_->presentOffset = content::Vec2Of(content::Require(grid, "presentOffset", grc), grc / "presentOffset");
+        // Three columns of slots fit across the view; offsets stay inside a slot.
+        gridController_->parkingSlotSize = content::Vec2In(content::Require(grid, "parkingSlotSize", grc),
+                                                           grc / "parkingSlotSize", {0.5f, 0.5f}, {3, 3});
+        gridController_->gridOriginY = static_cast<float>(content::NumberIn(
+            content::Require(grid, "gridOriginY", grc), grc / "gridOriginY", -kViewHalf.y, kViewHalf.y));
+        gridController_->machineOffset = content::Vec2In(content::Require(grid, "machineOffset", grc),
+                                                         grc / "machineOffset", {-1.5f, -1.5f}, {1.5f, 1.5f});
+        gridController_->presentOffset = content::Vec2In(content::Require(grid, "presentOffset", grc),
+                                                         grc / "presentOffset", {-1.5f, -1.5f}, {1.5f, 1.5f});
 
-        trashPosition_ = content::Vec2Of(content::Require(grid, "trashPosition", grc), grc / "trashPosition");
+        trashPosition_ = content::Vec2In(content::Require(grid, "trashPosition", grc), grc / "trashPosition",
+                                         kViewHalf * -1.0f, kViewHalf);
         const json& setupRows = content::Array(content::Require(grid, "presentSetups", grc), grc / "presentSetups");
         int covered = 0;  // every highest machine number from 1 up has its row, without gaps
         for (size_t i = 0; i < setupRows.size(); ++i) {
             Ctx rc = (grc / "presentSetups")[i];
             const json& r = setupRows[i];
-            auto field = [&](const char* key) { return content::Int(content::Require(r, key, rc), rc / key); };
+            auto field = [&](const char* key, int lo) {
+                return content::IntIn(content::Require(r, key, rc), rc / key, lo, kLevels);
+            };
+            // A present comes at least every hour.
+            auto seconds = [&](const char* key) {
+                return static_cast<float>(content::NumberIn(content::Require(r, key, rc), rc / key, 1, 3600));
+            };
             PresentSetup row;
-            row.minHighestMachineLevel = field("minHighestMachineLevel");
-            row.maxHighestMachineLevel = field("maxHighestMachineLevel");
-            row.minSpawnLevel = field("minSpawnLevel");
-            row.maxSpawnLevel = field("maxSpawnLevel");
-            row.minSpawnLevelDistance = field("minSpawnLevelDistance");
-            row.minTime = static_cast<float>(content::Number(content::Require(r, "minTime", rc), rc / "minTime"));
-            row.maxTime = static_cast<float>(content::Number(content::Require(r, "maxTime", rc), rc / "maxTime"));
+            row.minHighestMachineLevel = field("minHighestMachineLevel", 1);
+            row.maxHighestMachineLevel = field("maxHighestMachineLevel", 1);
+            row.minSpawnLevel = field("minSpawnLevel", 1);
+            row.maxSpawnLevel = field("maxSpawnLevel", 1);
+            row.minSpawnLevelDistance = field("minSpawnLevelDistance", 0);
+            row.minTime = seconds("minTime");
+            row.maxTime = seconds("maxTime");
             if (row.minHighestMachineLevel != covered + 1)
                 (rc / "minHighestMachineLevel").Fail("expected " + std::to_string(covered + 1) + " (no gap)");
             if (row.maxHighestMachineLevel < row.minHighestMachineLevel)
@@ -175,14 +196,16 @@ void GameScene::LoadContent() {
         if (covered < 51) (grc / "presentSetups").Fail("rows end at " + std::to_string(covered) + ", expected 51");
         const json& pm = content::Require(root, "Particles_Manager", ctx);
         Ctx pc = ctx / "Particles_Manager";
-        goldPool_ = content::Int(content::Require(pm, "goldParticles", pc), pc / "goldParticles");
-        textPool_ = content::Int(content::Require(pm, "gainGoldTexts", pc), pc / "gainGoldTexts");
-        gainGoldMaxX_ = static_cast<float>(content::Number(content::Require(pm, "gainGoldMaxX", pc), pc / "gainGoldMaxX"));
-        if (!(gainGoldMaxX_ > 0)) (pc / "gainGoldMaxX").Fail("expected more than 0");
+        goldPool_ = content::IntIn(content::Require(pm, "goldParticles", pc), pc / "goldParticles", 1, 100);
+        textPool_ = content::IntIn(content::Require(pm, "gainGoldTexts", pc), pc / "gainGoldTexts", 1, 100);
+        gainGoldMaxX_ = static_cast<float>(
+            content::NumberIn(content::Require(pm, "gainGoldMaxX", pc), pc / "gainGoldMaxX", 0.1,
+                              kViewHalf.x));
 
         const json& gg = content::Require(root, "Game_Gui", ctx);
         ui_Manager_->game_Gui.rateHighestMachine =
-            content::Int(content::Require(gg, "rateHighestMachine", ctx / "Game_Gui"), ctx / "Game_Gui.rateHighestMachine");
+            content::IntIn(content::Require(gg, "rateHighestMachine", ctx / "Game_Gui"),
+                           ctx / "Game_Gui.rateHighestMachine", 1, kLevels);
 
         Ctx lc = ctx / "LevelUp_Gui";
         const json& lu = content::Require(root, "LevelUp_Gui", ctx);
@@ -190,12 +213,16 @@ void GameScene::LoadContent() {
         for (size_t i = 0; i < rows.size(); ++i) {
             Ctx rc = (lc / "RewardsValues")[i];
             RewardValues row;
-            row.levelIndex = content::Int(content::Require(rows[i], "levelIndex", rc), rc / "levelIndex");
+            // Level 1 is where a player starts, so the first level-up reaches 2.
+            row.levelIndex =
+                content::IntIn(content::Require(rows[i], "levelIndex", rc), rc / "levelIndex", 2, 1000);
             std::string type = content::String(content::Require(rows[i], "rewardType", rc), rc / "rewardType");
             if (type == "Gems") row.rewardType = RewardType::Gems;
             else if (type == "Gold") row.rewardType = RewardType::Gold;
             else (rc / "rewardType").Fail("expected \"Gems\" or \"Gold\"");
-            row.rewardValue = content::Int(content::Require(rows[i], "rewardValue", rc), rc / "rewardValue");
+            row.rewardValue =
+                content::IntIn(content::Require(rows[i], "rewardValue", rc), rc / "rewardValue", 0,
+                               kMaxGemReward);
             ui_Manager_->levelUp_Gui.RewardsValues.push_back(row);
         }
     }

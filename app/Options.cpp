@@ -23,11 +23,28 @@ std::string UsageText() {
            "                  else ~/.local/share/rigmerge)\n"
            "  --headless      run without a window\n"
            "  --script FILE   run a script of commands on the fixed step (with --headless)\n"
-           "  --seed N        seed of the random numbers (default 1)\n"
-           "  --now TIME      local wall-clock time at start\n"
+           "  --seed N        seed of the random numbers, digits only (default 1)\n"
+           "  --now TIME      local wall-clock time at start, \"YYYY-MM-DD HH:MM:SS\"\n"
            "  --assets DIR    scene content folder (default: the source tree's assets)\n"
            "  --check-assets  load every content file, report the first error, exit\n";
 }
+
+namespace {
+
+// Exactly "YYYY-MM-DD HH:MM:SS", digits where the layout has them, naming a real date and time
+// no earlier than the clock's 1970.
+bool IsPlainDateTime(const std::string& v) {
+    const std::string layout = "dddd-dd-dd dd:dd:dd";
+    if (v.size() != layout.size()) return false;
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const bool digit = v[i] >= '0' && v[i] <= '9';
+        if (layout[i] == 'd' ? !digit : v[i] != layout[i]) return false;
+    }
+    auto dt = engine::ParseDateTime(v);
+    return dt && dt->year >= 1970;
+}
+
+}  // namespace
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options o;
@@ -49,18 +66,21 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--script") {
             o.script = value("a file");
         } else if (a == "--seed") {
+            // Digits only: no sign, spaces, hex or exponent, and no more than 64 bits hold.
             const std::string& v = value("a number");
-            char* end = nullptr;
             errno = 0;
-            unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || errno != 0 || v[0] == '-')
-                throw std::invalid_argument("option --seed: bad value \"" + v + "\" (expected a whole number)");
+            const bool digits = !v.empty() && v.find_first_not_of("0123456789") == std::string::npos;
+            unsigned long long n = digits ? std::strtoull(v.c_str(), nullptr, 10) : 0;
+            if (!digits || errno != 0)
+                throw std::invalid_argument("option --seed: bad value \"" + v +
+                                            "\" (expected a whole number from 0 to 18446744073709551615)");
             o.seed = n;
         } else if (a == "--now") {
             const std::string& v = value("a time");
-            auto dt = engine::ParseDateTime(v);
-            if (!dt || v.find('-') == std::string::npos || v.size() != 19)
-                throw std::invalid_argument("option --now: bad value \"" + v + "\" (expected \"YYYY-MM-DD HH:MM:SS\")");
+            if (!IsPlainDateTime(v))
+                throw std::invalid_argument(
+                    "option --now: bad value \"" + v +
+                    "\" (expected \"YYYY-MM-DD HH:MM:SS\", a real date from 1970 on)");
             o.now = v;
         } else if (a == "--help" || a == "-h") {
             o.help = true;

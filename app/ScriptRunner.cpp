@@ -1,9 +1,14 @@
 #include "app/ScriptRunner.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "app/Dump.h"
 #include "app/GameScene.h"
@@ -21,12 +26,54 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
-bool ParseSeconds(const std::string& s, double* out) {
-    char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    if (s.empty() || *end != '\0' || !std::isfinite(v)) return false;
+// A plain decimal: digits, then at most one point followed by digits ("2", "0.25").
+bool ParsePlainNumber(const std::string& s, double* out) {
+    const size_t point = s.find('.');
+    const std::string whole = s.substr(0, point);
+    const std::string fraction = point == std::string::npos ? "" : s.substr(point + 1);
+    auto digits = [](const std::string& d) {
+        return !d.empty() && d.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!digits(whole) || (point != std::string::npos && !digits(fraction))) return false;
+    double v = std::strtod(s.c_str(), nullptr);
+    if (!std::isfinite(v)) return false;
     *out = v;
     return true;
+}
+
+// "x,y" in the canvas's 1080 x 1920 pixels.
+engine::Vec2 ParsePoint(const std::string& target, int line) {
+    const size_t comma = target.find(',');
+    double x = 0, y = 0;
+    if (!ParsePlainNumber(target.substr(0, comma), &x) || !ParsePlainNumber(target.substr(comma + 1), &y))
+        throw ScriptError(line, "\"" + target + "\" is not x,y (two plain numbers)");
+    if (x > 1080 || y > 1920)
+        throw ScriptError(line, "\"" + target + "\" lies outside the 1080 x 1920 canvas");
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+std::string Reason() { return errno != 0 ? std::string(": ") + std::strerror(errno) : std::string(); }
+
+// Writes the whole file or says why not: a failed open, write or close all count.
+void WriteWhole(const std::string& file, const std::string& bytes, int line, const std::string& verb) {
+    auto fail = [&] { throw ScriptWriteError(line, verb + ": cannot write \"" + file + "\"" + Reason()); };
+    errno = 0;
+    FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) fail();
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+    const int writeErrno = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!written) errno = writeErrno;
+    if (!written || !closed) fail();
+}
+
+// A PNG ends with its IEND chunk; one cut short by a failed write does not.
+bool WholePng(const std::string& bytes) {
+    static const unsigned char kEnd[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    static const unsigned char kStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return bytes.size() >= sizeof kStart + sizeof kEnd &&
+           std::memcmp(bytes.data(), kStart, sizeof kStart) == 0 &&
+           std::memcmp(bytes.data() + bytes.size() - sizeof kEnd, kEnd, sizeof kEnd) == 0;
 }
 
 }  // namespace
@@ -36,8 +83,13 @@ std::vector<ScriptCommand> ParseScript(const std::string& text) {
     std::istringstream in(text);
     std::string raw;
     int number = 0;
+    double clockTotal = 0;
     while (std::getline(in, raw)) {
         ++number;
+        if (raw.size() > kScriptLineBytes)
+            throw ScriptError(number,
+                              "the line is longer than " + std::to_string(kScriptLineBytes) + " bytes");
+        if (raw.find('\0') != std::string::npos) throw ScriptError(number, "the line holds a NUL byte");
         if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         auto words = Words(raw);
         if (words.empty()) continue;
@@ -50,13 +102,19 @@ std::vector<ScriptCommand> ParseScript(const std::string& text) {
         };
         if (c.verb == "wait") {
             expect(1, "wait SECONDS");
-            if (!ParseSeconds(c.args[0], &c.number) || c.number < 0)
+            if (!ParsePlainNumber(c.args[0], &c.number))
                 throw ScriptError(number, "wait: \"" + c.args[0] + "\" is not a number of seconds");
+            if (c.number > kScriptMaxWait)
+                throw ScriptError(number, "wait: " + c.args[0] + " s is more than 1000000 s");
         } else if (c.verb == "clock") {
             expect(1, "clock +SECONDS");
-            if (c.args[0].empty() || c.args[0][0] != '+' || !ParseSeconds(c.args[0].substr(1), &c.number) ||
-                c.number < 0)
+            if (c.args[0].empty() || c.args[0][0] != '+' || !ParsePlainNumber(c.args[0].substr(1), &c.number))
                 throw ScriptError(number, "clock: \"" + c.args[0] + "\" is not +SECONDS");
+            clockTotal += c.number;
+            if (c.number > kScriptMaxClockJump)
+                throw ScriptError(number, "clock: " + c.args[0] + " s is a jump of more than 100 years");
+            if (clockTotal > kScriptMaxClockJump)
+                throw ScriptError(number, "clock: the jumps add up to more than 100 years");
         } else if (c.verb == "tap") {
             expect(1, "tap TARGET");
         } else if (c.verb == "drag") {
@@ -67,11 +125,14 @@ std::vector<ScriptCommand> ParseScript(const std::string& text) {
                 throw ScriptError(number, "key: \"" + c.args[0] + "\" is not escape, up or down");
         } else if (c.verb == "pause" || c.verb == "resume" || c.verb == "quit") {
             expect(0, c.verb.c_str());
-        } else if (c.verb == "dump" || c.verb == "screenshot") {
+        } else if (c.verb == "dump" || c.verb == "screenshot" || c.verb == "trace") {
             expect(1, (c.verb + " FILE").c_str());
         } else {
             throw ScriptError(number, "unknown command \"" + c.verb + "\"");
         }
+        if (c.verb == "tap" || c.verb == "drag")
+            for (const auto& target : c.args)
+                if (target.find(',') != std::string::npos) ParsePoint(target, number);
         commands.push_back(std::move(c));
     }
     return commands;
@@ -80,6 +141,8 @@ std::vector<ScriptCommand> ParseScript(const std::string& text) {
 void ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
     for (const auto& c : commands) {
         Execute(c);
+        // A return from the background pays the time away between two steps.
+        if (trace_) trace_->AfterStep(steps_);
         if (game_.quitted()) return;
     }
     game_.Quit();
@@ -90,17 +153,13 @@ void ScriptRunner::Wait(double seconds) {
     for (long i = 0; i < steps; ++i) {
         game_.Step();
         clock_.Advance(1.0 / 60.0);
+        ++steps_;
+        if (trace_) trace_->AfterStep(steps_);
     }
 }
 
 engine::Vec2 ScriptRunner::TargetPoint(const std::string& target, int line) {
-    // "x,y" in screen pixels.
-    if (auto comma = target.find(','); comma != std::string::npos) {
-        double x = 0, y = 0;
-        if (ParseSeconds(target.substr(0, comma), &x) && ParseSeconds(target.substr(comma + 1), &y))
-            return {static_cast<float>(x), static_cast<float>(y)};
-        throw ScriptError(line, "\"" + target + "\" is not x,y");
-    }
+    if (target.find(',') != std::string::npos) return ParsePoint(target, line);
     if (engine::GameObject* w = game_.widgets().Find(target)) {
         if (!w->activeInHierarchy()) throw ScriptError(line, "widget \"" + target + "\" is not shown");
         engine::Rect r = engine::CanvasRect(*w);
@@ -157,11 +216,39 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
     } else if (c.verb == "quit") {
         game_.Quit();
     } else if (c.verb == "dump") {
-        std::ofstream out(c.args[0]);
-        if (!out) throw ScriptError(c.line, "dump: cannot write \"" + c.args[0] + "\"");
-        out << DumpState(game_).dump(1) << "\n";
+        WriteWhole(c.args[0], DumpState(game_).dump(1) + "\n", c.line, "dump");
+    } else if (c.verb == "trace") {
+        try {
+            trace_ = std::make_unique<StateTrace>(game_, clock_, c.args[0], steps_);
+        } catch (const std::runtime_error& e) {
+            throw ScriptWriteError(c.line, std::string("trace: ") + e.what());
+        }
     } else if (c.verb == "screenshot") {
         if (!screenshot) throw ScriptError(c.line, "screenshot: this build has no renderer");
-        if (!screenshot(c.args[0])) throw ScriptError(c.line, "screenshot: cannot write \"" + c.args[0] + "\"");
+        Screenshot(c.args[0], c.line);
     }
+}
+
+// The frame goes to a scratch file first and is checked whole, then written with every step
+// checked, so that a full disk or a missing folder is never reported as a saved picture.
+void ScriptRunner::Screenshot(const std::string& file, int line) {
+    auto fail = [&](const std::string& why) {
+        throw ScriptWriteError(line, "screenshot: cannot write \"" + file + "\"" + why);
+    };
+    std::error_code ec;
+    std::string scratch = (std::filesystem::temp_directory_path(ec) / "rigmerge-shot-XXXXXX").string();
+    const int fd = mkstemp(scratch.data());
+    if (fd < 0) fail(": no scratch file" + Reason());
+    close(fd);
+    std::string bytes;
+    const bool drawn = screenshot(scratch);
+    if (drawn) {
+        std::ifstream in(scratch, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        bytes = ss.str();
+    }
+    std::filesystem::remove(scratch, ec);
+    if (!drawn || !WholePng(bytes)) fail(": the frame could not be drawn");
+    WriteWhole(file, bytes, line, "screenshot");
 }

@@ -1,6 +1,8 @@
 // build/rigmerge: the game in its window, or headless: a script, or a short status.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,6 +38,35 @@ int CheckAssets(const Options& o) {
     return rc;
 }
 
+// Only a regular file is read: a folder, a pipe or a device could never end or never start.
+bool ReadScriptFile(const std::string& path, std::string* text, std::string* problem) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
+        *problem = "does not exist";
+        return false;
+    }
+    if (std::filesystem::is_directory(status)) {
+        *problem = "is a folder, not a script file";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        *problem = "is not a regular file";
+        return false;
+    }
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    if (in) ss << in.rdbuf();
+    if (!in || in.bad()) {
+        *problem = "cannot be read";
+        if (errno != 0) *problem += std::string(": ") + std::strerror(errno);
+        return false;
+    }
+    *text = ss.str();
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,15 +85,14 @@ int main(int argc, char** argv) {
 
     std::vector<ScriptCommand> commands;
     if (o.script) {
-        std::ifstream in(*o.script);
-        if (!in) {
-            std::fprintf(stderr, "rigmerge: option --script: cannot read \"%s\"\n", o.script->c_str());
+        std::string text, problem;
+        if (!ReadScriptFile(*o.script, &text, &problem)) {
+            std::fprintf(stderr, "rigmerge: option --script: \"%s\" %s\n", o.script->c_str(),
+                         problem.c_str());
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
         try {
-            commands = ParseScript(ss.str());
+            commands = ParseScript(text);
         } catch (const ScriptError& e) {
             std::fprintf(stderr, "rigmerge: %s\n", e.what());
             return 2;

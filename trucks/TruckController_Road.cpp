@@ -21,22 +21,33 @@ namespace {
 constexpr float kRadToDeg = 57.2957795f;
 const char* const kTriggerTags[] = {"StartPoint", "EndPoint", "PassingExit"};
 
-float Positive(const json& obj, const std::string& key, const Ctx& ctx) {
-    double v = content::Number(content::Require(obj, key, ctx), ctx / key);
-    if (!(v > 0)) (ctx / key).Fail("expected a number above 0");
-    return static_cast<float>(v);
+// Content ranges, in world units. A truck moves at most kMaxSpeed / 60 a step, less than the
+// smallest collider plus the smallest trigger, so that no trigger is ever driven past unseen.
+constexpr double kMaxSpeed = 10;
+constexpr float kMinExtent = 0.1f;                  // collider sides and trigger radii
+constexpr engine::Vec2 kWorld{20, 20};              // road points, entry and exit off screen included
+constexpr size_t kMaxPoints = 1000;
+constexpr int kMaxOrder = 1000;                     // sorting orders
+constexpr size_t kSpriteChars = 64;
+
+float InRange(const json& obj, const std::string& key, const Ctx& ctx, double lo, double hi) {
+    return static_cast<float>(content::NumberIn(content::Require(obj, key, ctx), ctx / key, lo, hi));
 }
 
-engine::Vec2 PositiveSize(const json& obj, const std::string& key, const Ctx& ctx) {
-    engine::Vec2 v = content::Vec2Of(content::Require(obj, key, ctx), ctx / key);
-    if (!(v.x > 0 && v.y > 0)) (ctx / key).Fail("expected two numbers above 0");
-    return v;
+engine::Vec2 Size(const json& obj, const std::string& key, const Ctx& ctx, float lo, float hi) {
+    return content::Vec2In(content::Require(obj, key, ctx), ctx / key, {lo, lo}, {hi, hi});
+}
+
+engine::Vec2 Offset(const json& obj, const std::string& key, const Ctx& ctx, float reach) {
+    return content::Vec2In(content::Require(obj, key, ctx), ctx / key, {-reach, -reach}, {reach, reach});
+}
+
+int Order(const json& obj, const std::string& key, const Ctx& ctx) {
+    return content::IntIn(content::Require(obj, key, ctx), ctx / key, -kMaxOrder, kMaxOrder);
 }
 
 std::string Text(const json& obj, const std::string& key, const Ctx& ctx) {
-    std::string s = content::String(content::Require(obj, key, ctx), ctx / key);
-    if (s.empty()) (ctx / key).Fail("expected a sprite name");
-    return s;
+    return content::TextIn(content::Require(obj, key, ctx), ctx / key, kSpriteChars);
 }
 
 engine::SpriteColor Color(const json& obj, const std::string& key, const Ctx& ctx) {
@@ -55,9 +66,10 @@ std::vector<engine::Vec2> Points(const json& root, const std::string& key, size_
     Ctx c = ctx / key;
     const json& list = content::Array(content::Require(root, key, ctx), c);
     if (list.size() < least) c.Fail("expected at least " + std::to_string(least) + " points");
+    if (list.size() > kMaxPoints) c.Fail("expected at most " + std::to_string(kMaxPoints) + " points");
     std::vector<engine::Vec2> out;
     for (size_t i = 0; i < list.size(); ++i) {
-        out.push_back(content::Vec2Of(list[i], c[i]));
+        out.push_back(content::Vec2In(list[i], c[i], kWorld * -1.0f, kWorld));
         if (i > 0 && out[i] == out[i - 1]) c[i].Fail("repeats the point before it");
     }
     return out;
@@ -67,21 +79,21 @@ TruckLook ReadLook(const json& root, const Ctx& ctx) {
     Ctx c = ctx / "truck";
     const json& t = content::Require(root, "truck", ctx);
     TruckLook look;
-    look.speed = Positive(t, "speed", c);
-    look.size = PositiveSize(t, "size", c);
-    look.collider = PositiveSize(t, "collider", c);
+    look.speed = InRange(t, "speed", c, 0.1, kMaxSpeed);
+    look.size = Size(t, "size", c, kMinExtent, 3);
+    look.collider = Size(t, "collider", c, kMinExtent, 3);
     look.sprite = Text(t, "sprite", c);
     look.loadedSprite = Text(t, "loadedSprite", c);
-    look.sortingOrder = content::Int(content::Require(t, "sortingOrder", c), c / "sortingOrder");
+    look.sortingOrder = Order(t, "sortingOrder", c);
     const json& shadow = content::Require(t, "shadow", c);
     look.shadowColor = Color(shadow, "color", c / "shadow");
-    look.shadowOffset = content::Vec2Of(content::Require(shadow, "offset", c / "shadow"), c / "shadow.offset");
+    look.shadowOffset = Offset(shadow, "offset", c / "shadow", 1);
     const json& trail = content::Require(t, "trail", c);
     Ctx tc = c / "trail";
     look.trailSprite = Text(trail, "sprite", tc);
     look.trailColor = Color(trail, "color", tc);
-    look.trailSize = PositiveSize(trail, "size", tc);
-    look.trailOffset = content::Vec2Of(content::Require(trail, "offset", tc), tc / "offset");
+    look.trailSize = Size(trail, "size", tc, 0.05f, 3);
+    look.trailOffset = Offset(trail, "offset", tc, 3);
     return look;
 }
 
@@ -215,9 +227,10 @@ void TruckController::LoadRoad(engine::Scene& scene, const std::string& roadJson
     Ctx rc = ctx / "road";
     const json& road = content::Require(root, "road", ctx);
     std::string roadSprite = Text(road, "sprite", rc);
-    float roadWidth = Positive(road, "width", rc);
-    float pieceLength = Positive(road, "pieceLength", rc);
-    int roadOrder = content::Int(content::Require(road, "sortingOrder", rc), rc / "sortingOrder");
+    float roadWidth = InRange(road, "width", rc, 0.1, 3);
+    // Pieces shorter than this would lay thousands of sprites along the loop.
+    float pieceLength = InRange(road, "pieceLength", rc, 0.1, 10);
+    int roadOrder = Order(road, "sortingOrder", rc);
 
     struct Area {
         std::string tag;
@@ -233,8 +246,9 @@ void TruckController::LoadRoad(engine::Scene& scene, const std::string& roadJson
         a.tag = content::String(content::Require(triggers[i], "tag", ec), ec / "tag");
         if (std::none_of(std::begin(kTriggerTags), std::end(kTriggerTags), [&](const char* t) { return a.tag == t; }))
             (ec / "tag").Fail("expected \"StartPoint\", \"EndPoint\" or \"PassingExit\"");
-        a.position = content::Vec2Of(content::Require(triggers[i], "position", ec), ec / "position");
-        a.radius = Positive(triggers[i], "radius", ec);
+        a.position = content::Vec2In(content::Require(triggers[i], "position", ec), ec / "position",
+                                     kWorld * -1.0f, kWorld);
+        a.radius = InRange(triggers[i], "radius", ec, kMinExtent, 2);
         areas.push_back(a);
     }
     for (const char* tag : kTriggerTags)

@@ -1,6 +1,7 @@
 #include "ui/ContentJson.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -57,6 +58,60 @@ engine::Vec2 Vec2Of(const json& v, const Ctx& ctx) {
 const json& Array(const json& v, const Ctx& ctx) {
     if (!v.is_array()) ctx.Fail("expected an array");
     return v;
+}
+
+namespace {
+
+std::string Shown(double d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", d);
+    return buf;
+}
+
+}  // namespace
+
+double NumberIn(const json& v, const Ctx& ctx, double lo, double hi) {
+    double d = Number(v, ctx);
+    if (d < lo || d > hi)
+        ctx.Fail("expected a number from " + Shown(lo) + " to " + Shown(hi) + ", found " + Shown(d));
+    return d;
+}
+
+int IntIn(const json& v, const Ctx& ctx, int lo, int hi) {
+    if (!v.is_number_integer()) ctx.Fail("expected a whole number from " + Shown(lo) + " to " + Shown(hi));
+    // Compared wide, so that a huge value is reported as it stands.
+    bool inside;
+    if (v.is_number_unsigned()) {
+        const uint64_t u = v.get<uint64_t>();
+        inside = hi >= 0 && u <= static_cast<uint64_t>(hi) && (lo <= 0 || u >= static_cast<uint64_t>(lo));
+    } else {
+        const int64_t n = v.get<int64_t>();
+        inside = n >= lo && n <= hi;
+    }
+    if (!inside)
+        ctx.Fail("expected a whole number from " + Shown(lo) + " to " + Shown(hi) + ", found " + v.dump());
+    return static_cast<int>(v.get<int64_t>());
+}
+
+engine::Vec2 Vec2In(const json& v, const Ctx& ctx, engine::Vec2 lo, engine::Vec2 hi) {
+    if (!v.is_array() || v.size() != 2) ctx.Fail("expected an array of two numbers");
+    return {static_cast<float>(NumberIn(v[0], ctx[0], lo.x, hi.x)),
+            static_cast<float>(NumberIn(v[1], ctx[1], lo.y, hi.y))};
+}
+
+std::string TextIn(const json& v, const Ctx& ctx, size_t maxChars, TextKind kind) {
+    std::string s = String(v, ctx);
+    if (s.empty() && kind == TextKind::Name) ctx.Fail("expected a name, found an empty text");
+    size_t chars = 0;
+    for (unsigned char ch : s) {
+        if ((ch < 0x20 && !(ch == '\n' && kind == TextKind::Label)) || ch == 0x7F)
+            ctx.Fail("a control character in the text");
+        if ((ch & 0xC0) != 0x80) ++chars;  // continuation bytes belong to the character before
+    }
+    if (chars > maxChars)
+        ctx.Fail("expected at most " + std::to_string(maxChars) + " characters, found " +
+                 std::to_string(chars));
+    return s;
 }
 
 }  // namespace content

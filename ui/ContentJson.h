@@ -30,4 +30,14 @@ std::string String(const json& v, const Ctx& ctx);
 engine::Vec2 Vec2Of(const json& v, const Ctx& ctx);
 const json& Array(const json& v, const Ctx& ctx);
 
+// The same, with the range the game can show and play; a value outside names its bounds.
+double NumberIn(const json& v, const Ctx& ctx, double lo, double hi);
+int IntIn(const json& v, const Ctx& ctx, int lo, int hi);
+// Each coordinate in its own bounds: x in lo.x..hi.x, y in lo.y..hi.y.
+engine::Vec2 Vec2In(const json& v, const Ctx& ctx, engine::Vec2 lo, engine::Vec2 hi);
+// A text of at most maxChars characters (UTF-8) without control characters: a name is never
+// empty and stays on one line, a label may be empty and may break lines.
+enum class TextKind { Name, Label };
+std::string TextIn(const json& v, const Ctx& ctx, size_t maxChars, TextKind kind = TextKind::Name);
+
 }  // namespace content

@@ -23,6 +23,19 @@ engine::GameObject* WidgetRegistry::Object(const std::string& name) const {
 
 namespace {
 
+// Content ranges, in canvas pixels (1080 x 1920): a widget lies within two canvases of the
+// screen, a text fits a label, a name is a short key.
+constexpr float kReach = 3840;
+constexpr int kMaxOrder = 1000;
+constexpr size_t kNameChars = 64;
+constexpr size_t kTextChars = 200;
+
+engine::Vec2 Unit(const json& v, const Ctx& ctx) { return content::Vec2In(v, ctx, {0, 0}, {1, 1}); }
+engine::Vec2 Pixels(const json& v, const Ctx& ctx) {
+    return content::Vec2In(v, ctx, {-kReach, -kReach}, {kReach, kReach});
+}
+float Fraction(const json& v, const Ctx& ctx) { return static_cast<float>(content::NumberIn(v, ctx, 0, 1)); }
+
 engine::Color ColorOf(const json& v, const Ctx& ctx) {
     if (v.is_string()) {
         std::string s = v.get<std::string>();
@@ -62,8 +75,8 @@ void BuildScroll(engine::GameObject* obj, const json& sc, const Ctx& ctx, const 
     if (sc.contains("vertical")) scroll.vertical = content::Bool(sc["vertical"], ctx / "vertical");
     if (sc.contains("horizontal")) scroll.horizontal = content::Bool(sc["horizontal"], ctx / "horizontal");
     if (sc.contains("threshold")) {
-        scroll.dragThreshold = static_cast<float>(content::Number(sc["threshold"], ctx / "threshold"));
-        if (scroll.dragThreshold < 0) (ctx / "threshold").Fail("expected 0 or more");
+        scroll.dragThreshold =
+            static_cast<float>(content::NumberIn(sc["threshold"], ctx / "threshold", 0, 500));
     }
 }
 
@@ -77,30 +90,32 @@ engine::TextAlign AlignOf(const std::string& s, const Ctx& ctx) {
 void BuildNode(engine::Scene& scene, const json& node, engine::GameObject* parent, const Ctx& ctx,
                WidgetRegistry& registry) {
     if (!node.is_object()) ctx.Fail("expected an object");
-    std::string name = content::String(content::Require(node, "name", ctx), ctx / "name");
+    std::string name = content::TextIn(content::Require(node, "name", ctx), ctx / "name", kNameChars);
     engine::GameObject* obj = scene.CreateObject(name, parent);
     if (registry.Find(name)) (ctx / "name").Fail("\"" + name + "\" is used twice");
     registry.Add(name, obj);
 
     auto& rt = obj->AddComponent<engine::RectTransform>();
     if (node.contains("anchor")) {
-        rt.anchorMin = rt.anchorMax = content::Vec2Of(node["anchor"], ctx / "anchor");
+        rt.anchorMin = rt.anchorMax = Unit(node["anchor"], ctx / "anchor");
     }
-    if (node.contains("anchorMin")) rt.anchorMin = content::Vec2Of(node["anchorMin"], ctx / "anchorMin");
-    if (node.contains("anchorMax")) rt.anchorMax = content::Vec2Of(node["anchorMax"], ctx / "anchorMax");
-    if (node.contains("pivot")) rt.pivot = content::Vec2Of(node["pivot"], ctx / "pivot");
-    if (node.contains("pos")) rt.anchoredPosition = content::Vec2Of(node["pos"], ctx / "pos");
-    if (node.contains("size")) rt.sizeDelta = content::Vec2Of(node["size"], ctx / "size");
+    if (node.contains("anchorMin")) rt.anchorMin = Unit(node["anchorMin"], ctx / "anchorMin");
+    if (node.contains("anchorMax")) rt.anchorMax = Unit(node["anchorMax"], ctx / "anchorMax");
+    if (node.contains("pivot")) rt.pivot = Unit(node["pivot"], ctx / "pivot");
+    if (node.contains("pos")) rt.anchoredPosition = Pixels(node["pos"], ctx / "pos");
+    if (node.contains("size")) rt.sizeDelta = Pixels(node["size"], ctx / "size");
 
     if (node.contains("canvas")) {
         const json& c = node["canvas"];
         auto& canvas = obj->AddComponent<engine::Canvas>();
-        if (c.contains("sortingOrder")) canvas.sortingOrder = content::Int(c["sortingOrder"], ctx / "canvas.sortingOrder");
+        if (c.contains("sortingOrder"))
+            canvas.sortingOrder =
+                content::IntIn(c["sortingOrder"], ctx / "canvas.sortingOrder", -kMaxOrder, kMaxOrder);
     }
     if (node.contains("group")) {
         const json& g = node["group"];
         auto& group = obj->AddComponent<engine::CanvasGroup>();
-        if (g.contains("alpha")) group.alpha = static_cast<float>(content::Number(g["alpha"], ctx / "group.alpha"));
+        if (g.contains("alpha")) group.alpha = Fraction(g["alpha"], ctx / "group.alpha");
         if (g.contains("interactable")) group.interactable = content::Bool(g["interactable"], ctx / "group.interactable");
         if (g.contains("blocksRaycasts")) group.blocksRaycasts = content::Bool(g["blocksRaycasts"], ctx / "group.blocksRaycasts");
     }
@@ -108,17 +123,18 @@ void BuildNode(engine::Scene& scene, const json& node, engine::GameObject* paren
         const json& im = node["image"];
         Ctx ic = ctx / "image";
         auto& image = obj->AddComponent<engine::Image>();
-        if (im.contains("sprite")) image.sprite = content::String(im["sprite"], ic / "sprite");
+        if (im.contains("sprite")) image.sprite = content::TextIn(im["sprite"], ic / "sprite", kNameChars);
         if (im.contains("color")) image.color = ColorOf(im["color"], ic / "color");
-        if (im.contains("fill")) image.fillAmount = static_cast<float>(content::Number(im["fill"], ic / "fill"));
+        if (im.contains("fill")) image.fillAmount = Fraction(im["fill"], ic / "fill");
         if (im.contains("raycast")) image.raycastTarget = content::Bool(im["raycast"], ic / "raycast");
     }
     if (node.contains("text")) {
         const json& tx = node["text"];
         Ctx tc = ctx / "text";
         auto& text = obj->AddComponent<engine::Text>();
-        if (tx.contains("text")) text.text = content::String(tx["text"], tc / "text");
-        if (tx.contains("size")) text.fontSize = content::Int(tx["size"], tc / "size");
+        if (tx.contains("text"))
+            text.text = content::TextIn(tx["text"], tc / "text", kTextChars, content::TextKind::Label);
+        if (tx.contains("size")) text.fontSize = content::IntIn(tx["size"], tc / "size", 8, 320);
         if (tx.contains("color")) text.color = ColorOf(tx["color"], tc / "color");
         if (tx.contains("align")) text.alignment = AlignOf(content::String(tx["align"], tc / "align"), tc / "align");
     }

@@ -98,14 +98,16 @@ void Shop_Gui::LoadLinks(const std::string& path) {
         Ctx kc = ctx / key;
         std::string a = content::String(content::Require(root, key, ctx), kc);
         if (a.rfind("https://", 0) != 0 || a.size() <= 8) kc.Fail("expected an address starting with \"https://\"");
+        if (a.size() > 200) kc.Fail("expected an address of at most 200 characters");
         for (unsigned char ch : a)
             if (ch <= ' ' || ch == 0x7F) kc.Fail("an address has no spaces or control characters");
         return a;
     };
     facebookAddress = address("facebook");
     twitterAddress = address("twitter");
-    rewardSocialMedia = content::Int(content::Require(root, "rewardSocialMedia", ctx), ctx / "rewardSocialMedia");
-    if (rewardSocialMedia < 0) (ctx / "rewardSocialMedia").Fail("expected 0 or more");
+    // Gems, shown as "+N" on the button.
+    rewardSocialMedia =
+        content::IntIn(content::Require(root, "rewardSocialMedia", ctx), ctx / "rewardSocialMedia", 0, 10000);
 }
 
 namespace ScrollRectExtensions {

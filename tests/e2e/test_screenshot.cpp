@@ -93,6 +93,7 @@ TEST(Screenshot, AMergeAndTheShopEachChangeMostOfTheScreen) {
 TEST(Screenshot, AFileThatCannotBeWrittenStopsTheScript) {
     GameDir dir;
     RunResult r = RunScript(dir, "screenshot " + dir / "no/such/dir/shot.png" + "\n");
-    EXPECT_EQ(r.exitCode, 2) << r.output;
+    // A failed write is a failed run (1), not a bad line (2).
+    EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("script line 1: screenshot: cannot write"), std::string::npos) << r.output;
 }
