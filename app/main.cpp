@@ -1,5 +1,6 @@
 // build/rigmerge: the game in its window, or headless: a script, or a short status.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +71,8 @@ bool ReadScriptFile(const std::string& path, std::string* text, std::string* pro
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit makes an oversized write fail like a full disk instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options o;
     try {
         o = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
