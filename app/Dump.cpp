@@ -2,16 +2,80 @@
 
 #include "app/GameScene.h"
 #include "economy/Game_Manager.h"
+#include "economy/MachineValues.h"
+#include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ScrollRect.h"
 #include "engine/Transform.h"
 #include "grid/GridController.h"
 #include "persistence/Stores.h"
+#include "services/Audio_Manager.h"
 #include "trucks/TruckController.h"
 #include "ui/Ui_Manager.h"
 
 using nlohmann::json;
+
+namespace {
+
+json ColorJson(const engine::Color& c) { return json::array({c.r, c.g, c.b, c.a}); }
+
+// What a check can see of one widget: shown, usable, how opaque, where, and what it draws.
+json WidgetJson(const engine::GameObject& obj) {
+    json w;
+    w["active"] = obj.activeInHierarchy();
+    bool interactable = engine::GroupsInteractable(obj);
+    if (auto* b = obj.GetComponent<engine::Button>()) interactable = interactable && b->interactable;
+    w["interactable"] = interactable;
+    w["alpha"] = engine::EffectiveAlpha(obj);
+    if (auto* t = obj.GetComponent<engine::Text>()) {
+        w["text"] = t->text;
+        w["textColor"] = ColorJson(t->color);
+    }
+    if (auto* i = obj.GetComponent<engine::Image>()) {
+        w["sprite"] = i->sprite;
+        w["fillAmount"] = i->fillAmount;
+        w["color"] = ColorJson(i->color);
+    }
+    engine::Rect r = engine::CanvasRect(obj);
+    w["rect"] = {r.x, r.y, r.w, r.h};
+    return w;
+}
+
+// The parts of each shop row, as "ShopRow_N.field" (N from 1 in level order).
+void AddShopRows(Game_Manager& gm, json& widgets) {
+    for (size_t i = 0; i < gm.MachinesValues.size(); ++i) {
+        const MachineValues& e = gm.MachinesValues[i];
+        const std::string row = "ShopRow_" + std::to_string(i + 1) + ".";
+        auto add = [&](const char* field, const engine::Component* c) {
+            if (c) widgets[row + field] = WidgetJson(*c->gameObject());
+        };
+        add("panel_Img", e.panel_Img);
+        add("buy_Btn", e.buy_Btn);
+        add("buyCost_Txt", e.buyCost_Txt);
+        add("discount_Img", e.discount_Img);
+        add("machine_Img", e.machine_Img);
+        add("truck_Img", e.truck_Img);
+        add("name_Txt", e.name_Txt);
+        add("production_Txt", e.production_Txt);
+        add("id_Txt", e.id_Txt);
+    }
+}
+
+// The sounds played since the last dump, with the source that played each, and both volumes.
+void AddSounds(GameScene& game, json& out) {
+    size_t dropped = 0;
+    json sounds = json::array();
+    for (const engine::PlayedSound& s : engine::SoundLog::Take(&dropped))
+        sounds.push_back({{"clip", s.clip}, {"source", s.source}, {"volume", s.volume}, {"loop", s.loop}});
+    out["sounds"] = sounds;
+    out["soundsDropped"] = dropped;
+    out["masterVolume"] = engine::AudioListener::volume();
+    if (engine::GameObject* obj = game.scene().Find("Audio_Manager"))
+        if (auto* audio = obj->GetComponent<Audio_Manager>()) out["musicVolume"] = audio->Music_Audio.volume;
+}
+
+}  // namespace
 
 nlohmann::json DumpState(GameScene& game) {
     Game_Manager& gm = game.game();
@@ -50,8 +114,9 @@ nlohmann::json DumpState(GameScene& game) {
     out["saveProblem"] = Stores::SaveProblem();
 
     json trucks = json::array();
-    if (gm.truckController)
-        for (const auto& [id, t] : gm.truckController->trucks)
+    engine::GameObject* trucksObj = game.scene().Find("TruckController");
+    if (auto* truckController = trucksObj ? trucksObj->GetComponent<TruckController>() : nullptr)
+        for (const auto& [id, t] : truckController->trucks)
             trucks.push_back({{"id", id},
                               {"level", t->machine_level + 1},
                               {"onRoad", !t->dis.IsNull()},
@@ -61,18 +126,8 @@ nlohmann::json DumpState(GameScene& game) {
     out["log"] = engine::Log::Lines();
 
     json widgets = json::object();
-    for (const auto& [name, obj] : game.widgets().all()) {
-        json w;
-        w["active"] = obj->activeInHierarchy();
-        bool interactable = engine::GroupsInteractable(*obj);
-        if (auto* b = obj->GetComponent<engine::Button>()) interactable = interactable && b->interactable;
-        w["interactable"] = interactable;
-        w["alpha"] = engine::EffectiveAlpha(*obj);
-        if (auto* t = obj->GetComponent<engine::Text>()) w["text"] = t->text;
-        engine::Rect r = engine::CanvasRect(*obj);
-        w["rect"] = {r.x, r.y, r.w, r.h};
-        widgets[name] = w;
-    }
+    for (const auto& [name, obj] : game.widgets().all()) widgets[name] = WidgetJson(*obj);
+    AddShopRows(gm, widgets);
     out["widgets"] = widgets;
 
     // The shop's list: how many rows, where it is scrolled, and the first row fully in view.
@@ -88,5 +143,8 @@ nlohmann::json DumpState(GameScene& game) {
             }
     }
     out["shop"] = shopOut;
+    AddSounds(game, out);
+    // Commits of the save since the start: one player action, one flush.
+    out["flushes"] = game.store().CommitCount();
     return out;
 }

@@ -7,10 +7,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <istream>
 #include <sstream>
 #include <unistd.h>
 
 #include "app/Dump.h"
+#include "app/FrontEnd.h"
 #include "app/GameScene.h"
 #include "engine/GameObject.h"
 #include "engine/Widgets.h"
@@ -76,85 +78,129 @@ bool WholePng(const std::string& bytes) {
            std::memcmp(bytes.data() + bytes.size() - sizeof kEnd, kEnd, sizeof kEnd) == 0;
 }
 
+// "tap#2" and "drag#3" (only these keep a # in their word): the verb and its pointer id, digits
+// only; a plain verb is pointer 0.
+void SplitPointer(ScriptCommand& c) {
+    const size_t mark = c.verb.find('#');
+    if (mark == std::string::npos) return;
+    const std::string id = c.verb.substr(mark + 1);
+    c.verb.erase(mark);
+    const bool digits =
+        !id.empty() && id.size() <= 9 && id.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || std::stoi(id) > kScriptMaxPointerId)
+        throw ScriptError(c.line, c.verb + "#: \"" + id + "\" is not a pointer id (digits, 0 to " +
+                                      std::to_string(kScriptMaxPointerId) + ")");
+    c.pointer = std::stoi(id);
+}
+
 }  // namespace
+
+std::optional<ScriptCommand> ScriptParser::Next(std::string raw) {
+    const int number = ++number_;
+    if (raw.size() > kScriptLineBytes)
+        throw ScriptError(number, "the line is longer than " + std::to_string(kScriptLineBytes) + " bytes");
+    if (raw.find('\0') != std::string::npos) throw ScriptError(number, "the line holds a NUL byte");
+    // A # starts a comment, except the one of a pointer right after tap or drag.
+    size_t from = 0;
+    if (const size_t first = raw.find_first_not_of(" \t\r\f\v"); first != std::string::npos)
+        for (const std::string verb : {"tap#", "drag#"})
+            if (raw.compare(first, verb.size(), verb) == 0) from = first + verb.size();
+    if (auto hash = raw.find('#', from); hash != std::string::npos) raw.erase(hash);
+    auto words = Words(raw);
+    if (words.empty()) return std::nullopt;
+    ScriptCommand c;
+    c.line = number;
+    c.verb = words[0];
+    c.args.assign(words.begin() + 1, words.end());
+    SplitPointer(c);
+    auto expect = [&](size_t n, const char* usage) {
+        if (c.args.size() != n) throw ScriptError(number, std::string("usage: ") + usage);
+    };
+    if (c.verb == "wait") {
+        expect(1, "wait SECONDS");
+        if (!ParsePlainNumber(c.args[0], &c.number))
+            throw ScriptError(number, "wait: \"" + c.args[0] + "\" is not a number of seconds");
+        if (c.number > kScriptMaxWait)
+            throw ScriptError(number, "wait: " + c.args[0] + " s is more than 1000000 s");
+    } else if (c.verb == "clock") {
+        expect(1, "clock +SECONDS");
+        if (c.args[0].empty() || c.args[0][0] != '+' || !ParsePlainNumber(c.args[0].substr(1), &c.number))
+            throw ScriptError(number, "clock: \"" + c.args[0] + "\" is not +SECONDS");
+        if (c.number > kScriptMaxClockJump)
+            throw ScriptError(number, "clock: " + c.args[0] + " s is a jump of more than 100 years");
+        if (clockTotal_ + c.number > kScriptMaxClockJump)
+            throw ScriptError(number, "clock: the jumps add up to more than 100 years");
+        clockTotal_ += c.number;
+    } else if (c.verb == "tap") {
+        expect(1, "tap TARGET");
+    } else if (c.verb == "drag") {
+        expect(2, "drag FROM TO");
+    } else if (c.verb == "key") {
+        expect(1, "key escape|up|down");
+        if (c.args[0] != "escape" && c.args[0] != "up" && c.args[0] != "down")
+            throw ScriptError(number, "key: \"" + c.args[0] + "\" is not escape, up or down");
+    } else if (c.verb == "pause" || c.verb == "resume" || c.verb == "quit") {
+        expect(0, c.verb.c_str());
+    } else if (c.verb == "dump" || c.verb == "screenshot" || c.verb == "trace") {
+        expect(1, (c.verb + " FILE").c_str());
+    } else {
+        throw ScriptError(number, "unknown command \"" + c.verb + "\"");
+    }
+    if (c.verb == "tap" || c.verb == "drag")
+        for (const auto& target : c.args)
+            if (target.find(',') != std::string::npos) ParsePoint(target, number);
+    return c;
+}
 
 std::vector<ScriptCommand> ParseScript(const std::string& text) {
     std::vector<ScriptCommand> commands;
     std::istringstream in(text);
     std::string raw;
-    int number = 0;
-    double clockTotal = 0;
-    while (std::getline(in, raw)) {
-        ++number;
-        if (raw.size() > kScriptLineBytes)
-            throw ScriptError(number,
-                              "the line is longer than " + std::to_string(kScriptLineBytes) + " bytes");
-        if (raw.find('\0') != std::string::npos) throw ScriptError(number, "the line holds a NUL byte");
-        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
-        auto words = Words(raw);
-        if (words.empty()) continue;
-        ScriptCommand c;
-        c.line = number;
-        c.verb = words[0];
-        c.args.assign(words.begin() + 1, words.end());
-        auto expect = [&](size_t n, const char* usage) {
-            if (c.args.size() != n) throw ScriptError(number, std::string("usage: ") + usage);
-        };
-        if (c.verb == "wait") {
-            expect(1, "wait SECONDS");
-            if (!ParsePlainNumber(c.args[0], &c.number))
-                throw ScriptError(number, "wait: \"" + c.args[0] + "\" is not a number of seconds");
-            if (c.number > kScriptMaxWait)
-                throw ScriptError(number, "wait: " + c.args[0] + " s is more than 1000000 s");
-        } else if (c.verb == "clock") {
-            expect(1, "clock +SECONDS");
-            if (c.args[0].empty() || c.args[0][0] != '+' || !ParsePlainNumber(c.args[0].substr(1), &c.number))
-                throw ScriptError(number, "clock: \"" + c.args[0] + "\" is not +SECONDS");
-            clockTotal += c.number;
-            if (c.number > kScriptMaxClockJump)
-                throw ScriptError(number, "clock: " + c.args[0] + " s is a jump of more than 100 years");
-            if (clockTotal > kScriptMaxClockJump)
-                throw ScriptError(number, "clock: the jumps add up to more than 100 years");
-        } else if (c.verb == "tap") {
-            expect(1, "tap TARGET");
-        } else if (c.verb == "drag") {
-            expect(2, "drag FROM TO");
-        } else if (c.verb == "key") {
-            expect(1, "key escape|up|down");
-            if (c.args[0] != "escape" && c.args[0] != "up" && c.args[0] != "down")
-                throw ScriptError(number, "key: \"" + c.args[0] + "\" is not escape, up or down");
-        } else if (c.verb == "pause" || c.verb == "resume" || c.verb == "quit") {
-            expect(0, c.verb.c_str());
-        } else if (c.verb == "dump" || c.verb == "screenshot" || c.verb == "trace") {
-            expect(1, (c.verb + " FILE").c_str());
-        } else {
-            throw ScriptError(number, "unknown command \"" + c.verb + "\"");
-        }
-        if (c.verb == "tap" || c.verb == "drag")
-            for (const auto& target : c.args)
-                if (target.find(',') != std::string::npos) ParsePoint(target, number);
-        commands.push_back(std::move(c));
-    }
+    ScriptParser parser;
+    while (std::getline(in, raw))
+        if (auto c = parser.Next(std::move(raw))) commands.push_back(std::move(*c));
     return commands;
 }
 
 void ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
+    out_.PresentFrame(game_);  // the state the script starts from
     for (const auto& c : commands) {
         Execute(c);
-        // A return from the background pays the time away between two steps.
-        if (trace_) trace_->AfterStep(steps_);
+        AfterCommand();
         if (game_.quitted()) return;
     }
     game_.Quit();
 }
 
+void ScriptRunner::RunLines(std::istream& in) {
+    out_.PresentFrame(game_);
+    ScriptParser parser;
+    std::string raw;
+    while (std::getline(in, raw)) {
+        const std::optional<ScriptCommand> c = parser.Next(std::move(raw));
+        if (!c) continue;
+        Execute(*c);
+        AfterCommand();
+        if (game_.quitted()) return;
+    }
+    game_.Quit();
+}
+
+void ScriptRunner::AfterCommand() {
+    // A return from the background pays the time away between two steps.
+    if (trace_) trace_->AfterStep(steps_);
+}
+
 void ScriptRunner::Wait(double seconds) {
     long steps = std::lround(seconds * 60.0);
-    for (long i = 0; i < steps; ++i) {
+    for (long i = 0; i < steps && !game_.quitted(); ++i) {
         game_.Step();
         clock_.Advance(1.0 / 60.0);
         ++steps_;
         if (trace_) trace_->AfterStep(steps_);
+        out_.PresentFrame(game_);
+        // The window closed (or SIGINT, SIGTERM): the application quits as it would.
+        if (!out_.PollInput(game_)) game_.Quit();
     }
 }
 
@@ -187,21 +233,22 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
         clock_.Advance(c.number);
     } else if (c.verb == "tap") {
         engine::Vec2 p = TargetPoint(c.args[0], c.line);
-        game_.Pointer({PointerEvent::Down, 0, p});
+        game_.Pointer({PointerEvent::Down, c.pointer, p});
         Wait(1.0 / 60.0);
-        game_.Pointer({PointerEvent::Up, 0, p});
+        game_.Pointer({PointerEvent::Up, c.pointer, p});
         Wait(1.0 / 60.0);
     } else if (c.verb == "drag") {
         engine::Vec2 from = TargetPoint(c.args[0], c.line);
         engine::Vec2 to = TargetPoint(c.args[1], c.line);
-        game_.Pointer({PointerEvent::Down, 0, from});
+        game_.Pointer({PointerEvent::Down, c.pointer, from});
         Wait(1.0 / 60.0);
         constexpr int kMoves = 12;
         for (int i = 1; i <= kMoves; ++i) {
-            game_.Pointer({PointerEvent::Drag, 0, from + (to - from) * (static_cast<float>(i) / kMoves)});
+            const engine::Vec2 at = from + (to - from) * (static_cast<float>(i) / kMoves);
+            game_.Pointer({PointerEvent::Drag, c.pointer, at});
             Wait(1.0 / 60.0);
         }
-        game_.Pointer({PointerEvent::Up, 0, to});
+        game_.Pointer({PointerEvent::Up, c.pointer, to});
         Wait(1.0 / 60.0);
     } else if (c.verb == "key") {
         engine::Key k = c.args[0] == "escape" ? engine::Key::Escape
@@ -216,7 +263,7 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
     } else if (c.verb == "quit") {
         game_.Quit();
     } else if (c.verb == "dump") {
-        WriteWhole(c.args[0], DumpState(game_).dump(1) + "\n", c.line, "dump");
+        Dump(c.args[0], c.line);
     } else if (c.verb == "trace") {
         try {
             trace_ = std::make_unique<StateTrace>(game_, clock_, c.args[0], steps_);
@@ -227,6 +274,19 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
         if (!screenshot) throw ScriptError(c.line, "screenshot: this build has no renderer");
         Screenshot(c.args[0], c.line);
     }
+}
+
+// "dump -" answers on standard output, one line of JSON flushed at once, so that whoever feeds
+// the commands can read it before deciding on the next one.
+void ScriptRunner::Dump(const std::string& file, int line) {
+    if (file != "-") {
+        WriteWhole(file, DumpState(game_).dump(1) + "\n", line, "dump");
+        return;
+    }
+    const std::string text = DumpState(game_).dump() + "\n";
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        throw ScriptWriteError(line, "dump: cannot write to standard output" + Reason());
 }
 
 // The frame goes to a scratch file first and is checked whole, then written with every step

@@ -1,8 +1,17 @@
-// The script runner: drives the real scene headless on the fixed step, one command a line,
-// the way a player would (taps, drags, keys, waits, pause and resume, clock jumps, dumps).
+// The script runner: drives the real scene on the fixed step, one command a line, the way a
+// player would (taps, drags, keys, waits, pause and resume, clock jumps, dumps), on whichever
+// front end runs (headless, or the window showing every step).
+//
+//   ScriptRunner runner(game, clock, frontEnd);
+//   runner.Run(ParseScript(text));     // a whole file, checked before anything runs
+//   runner.RunLines(std::cin);         // or one line at a time as it arrives ("--script -")
+//
+// The same script, seed and clock always end in the same state, whichever front end shows it.
 #pragma once
 #include <functional>
+#include <iosfwd>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +20,7 @@
 #include "engine/Clock.h"
 #include "engine/Math.h"
 
+class FrontEnd;
 class GameScene;
 
 // A script line that cannot be run; carries its line number.
@@ -40,12 +50,26 @@ private:
 constexpr size_t kScriptLineBytes = 4096;
 constexpr double kScriptMaxWait = 1'000'000;                     // seconds
 constexpr double kScriptMaxClockJump = 100 * 365.25 * 86'400;   // a hundred years, in seconds
+constexpr int kScriptMaxPointerId = 99;                          // tap#N and drag#N
 
 struct ScriptCommand {
     int line = 0;
-    std::string verb;
+    std::string verb;  // "tap" and "drag" without their pointer mark
     std::vector<std::string> args;
     double number = 0;  // seconds of wait and clock
+    int pointer = 0;    // the pointer of tap and drag ("tap#2": 2)
+};
+
+// Checks one line after another the way a whole script is checked: the line numbers count on,
+// and the clock jumps add up across lines.
+class ScriptParser {
+public:
+    // The command of the next line, or nothing for a blank or comment line; throws ScriptError.
+    std::optional<ScriptCommand> Next(std::string line);
+
+private:
+    int number_ = 0;
+    double clockTotal_ = 0;
 };
 
 // Parses the whole script first, so that a bad line stops the run before anything happens.
@@ -54,9 +78,14 @@ std::vector<ScriptCommand> ParseScript(const std::string& text);
 
 class ScriptRunner {
 public:
-    ScriptRunner(GameScene& game, engine::ManualClock& clock) : game_(game), clock_(clock) {}
+    // Every fixed step is shown on the front end, and its input is polled (a closed window quits).
+    ScriptRunner(GameScene& game, engine::ManualClock& clock, FrontEnd& out)
+        : game_(game), clock_(clock), out_(out) {}
     // Runs every command; a script that ends without quit quits as the application does.
     void Run(const std::vector<ScriptCommand>& commands);
+    // Reads, checks and runs one line at a time, each as soon as it arrives, until quit; the end
+    // of the input quits as the application does. A bad line throws ScriptError at once.
+    void RunLines(std::istream& in);
     // Advances game time step by step; the wall clock moves along with it.
     void Wait(double seconds);
 
@@ -66,11 +95,14 @@ public:
 
 private:
     void Execute(const ScriptCommand& c);
+    void AfterCommand();
+    void Dump(const std::string& file, int line);
     void Screenshot(const std::string& file, int line);
     engine::Vec2 TargetPoint(const std::string& target, int line);
 
     GameScene& game_;
     engine::ManualClock& clock_;
+    FrontEnd& out_;
     // Fixed steps run so far, and the progress trace once a trace line has started it.
     long steps_ = 0;
     std::unique_ptr<StateTrace> trace_;

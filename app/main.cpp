@@ -1,4 +1,5 @@
-// build/rigmerge: the game in its window, or headless: a script, or a short status.
+// build/rigmerge: chooses what runs (the game in its window, a script headless or in the window,
+// a short status, the content check) and turns what stops it into an exit code.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -6,8 +7,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <memory>
 #include <sstream>
 
+#include "app/FrontEnd.h"
 #include "app/GameScene.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
@@ -68,11 +72,74 @@ bool ReadScriptFile(const std::string& path, std::string* text, std::string* pro
     return true;
 }
 
+// The wall clock of a script: --now, else the system's time, then only what the script moves.
+void StartClock(const Options& o, engine::ManualClock& clock) {
+    if (o.now) clock.Set(engine::FromLocal(*engine::ParseDateTime(*o.now)));
+    else clock.Set(engine::SystemClock().Now());
+}
+
+// A script on the fixed step, headless or shown in the window: from a file, checked whole before
+// anything runs, or ("-") from standard input, one line at a time.
+int RunScript(const Options& o) {
+    const bool interactive = *o.script == "-";
+    std::vector<ScriptCommand> commands;
+    if (!interactive) {
+        std::string text, problem;
+        if (!ReadScriptFile(*o.script, &text, &problem)) {
+            std::fprintf(stderr, "rigmerge: option --script: \"%s\" %s\n", o.script->c_str(),
+                         problem.c_str());
+            return 2;
+        }
+        commands = ParseScript(text);
+    }
+    engine::Log::SetEcho(false);
+    std::unique_ptr<FrontEnd> out;
+    if (o.headless) out = std::make_unique<HeadlessFrontEnd>();
+    else out = std::make_unique<frontend::WindowFrontEnd>(frontend::WindowOptions{}, true);
+    SoundInstalled sound(*out);
+    engine::ManualClock clock;
+    StartClock(o, clock);
+    GameScene game({o.dataDir, o.assetsDir, o.seed}, clock);
+    // Scripts keep the log quiet; a restored or restarted save is said all the same.
+    if (!game.saveNotice().empty()) std::fprintf(stderr, "rigmerge: %s\n", game.saveNotice().c_str());
+    game.Start();
+    ScriptRunner runner(game, clock, *out);
+    // Pictures come from the same renderer whichever front end runs, drawn offscreen.
+    runner.screenshot = [&game](const std::string& file) {
+        return frontend::SaveScreenshot(game.scene(), game.camera(), file);
+    };
+    if (interactive) runner.RunLines(std::cin);
+    else runner.Run(commands);
+    return 0;
+}
+
+// Headless without a script: one step, then a short status.
+int ShowStatus(const Options& o) {
+    HeadlessFrontEnd out;
+    SoundInstalled sound(out);
+    engine::ManualClock clock;
+    StartClock(o, clock);
+    GameScene game({o.dataDir, o.assetsDir, o.seed}, clock);
+    game.Start();
+    game.Step();
+    clock.Advance(1.0 / 60.0);
+    Game_Manager& gm = game.game();
+    std::printf("rigmerge (headless)\n  data: %s\n  gold %s  gems %d  level %d  highest machine %d\n"
+                "  quick buy: machine %d at %s gold\n  screen: %s\n",
+                o.dataDir.c_str(), CalculationUtility::FormatNumber(gm.gold).c_str(), gm.gems, gm.playerLevel,
+                gm.highestMachine, gm.selectedMachine,
+                CalculationUtility::FormatNumber(gm.selectedCost).c_str(), ToString(game.ui().whichGuiIsOpen));
+    game.Quit();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // A file-size limit makes an oversized write fail like a full disk instead of killing the game.
     std::signal(SIGXFSZ, SIG_IGN);
+    // So does a reader of "dump -" that went away: the write fails, the run exits 1.
+    std::signal(SIGPIPE, SIG_IGN);
     Options o;
     try {
         o = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -86,72 +153,17 @@ int main(int argc, char** argv) {
     }
     if (o.checkAssets) return CheckAssets(o);
 
-    std::vector<ScriptCommand> commands;
-    if (o.script) {
-        std::string text, problem;
-        if (!ReadScriptFile(*o.script, &text, &problem)) {
-            std::fprintf(stderr, "rigmerge: option --script: \"%s\" %s\n", o.script->c_str(),
-                         problem.c_str());
-            return 2;
-        }
-        try {
-            commands = ParseScript(text);
-        } catch (const ScriptError& e) {
-            std::fprintf(stderr, "rigmerge: %s\n", e.what());
-            return 2;
-        }
-        engine::Log::SetEcho(false);
-    }
-
-    if (!o.headless && !o.script) {
-        try {
-            std::optional<engine::Instant> startAt;
-            if (o.now) startAt = engine::FromLocal(*engine::ParseDateTime(*o.now));
-            return frontend::PlayInWindow({o.dataDir, o.assetsDir, o.seed}, {}, startAt);
-        } catch (const ContentError& e) {
-            std::fprintf(stderr, "rigmerge: %s\n", e.what());
-            return 1;
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "rigmerge: %s\n", e.what());
-            return 1;
-        }
-    }
-
-    engine::ManualClock clock;
-    if (o.now) clock.Set(engine::FromLocal(*engine::ParseDateTime(*o.now)));
-    else clock.Set(engine::SystemClock().Now());
-
     try {
-        GameScene game({o.dataDir, o.assetsDir, o.seed}, clock);
-        // Scripts keep the log quiet; a restored or restarted save is said all the same.
-        if (!game.saveNotice().empty() && o.script) std::fprintf(stderr, "rigmerge: %s\n", game.saveNotice().c_str());
-        game.Start();
-        ScriptRunner runner(game, clock);
-        runner.screenshot = [&game](const std::string& file) {
-            return frontend::SaveScreenshot(game.scene(), game.camera(), file);
-        };
-        if (o.script) {
-            runner.Run(commands);
-            return 0;
-        }
-        runner.Wait(1.0 / 60.0);
-        Game_Manager& gm = game.game();
-        std::printf("rigmerge (headless)\n  data: %s\n  gold %s  gems %d  level %d  highest machine %d\n"
-                    "  quick buy: machine %d at %s gold\n  screen: %s\n",
-                    o.dataDir.c_str(), CalculationUtility::FormatNumber(gm.gold).c_str(), gm.gems,
-                    gm.playerLevel, gm.highestMachine, gm.selectedMachine,
-                    CalculationUtility::FormatNumber(gm.selectedCost).c_str(),
-                    ToString(game.ui().whichGuiIsOpen));
-        game.Quit();
-    } catch (const ScriptError& e) {
+        if (o.script) return RunScript(o);
+        if (o.headless) return ShowStatus(o);
+        std::optional<engine::Instant> startAt;
+        if (o.now) startAt = engine::FromLocal(*engine::ParseDateTime(*o.now));
+        return frontend::PlayInWindow({o.dataDir, o.assetsDir, o.seed}, {}, startAt);
+    } catch (const ScriptError& e) {  // a bad line, before or while it runs
         std::fprintf(stderr, "rigmerge: %s\n", e.what());
         return 2;
-    } catch (const ContentError& e) {
-        std::fprintf(stderr, "rigmerge: %s\n", e.what());
-        return 1;
-    } catch (const std::exception& e) {
+    } catch (const std::exception& e) {  // content naming its file and field, the save, the window
         std::fprintf(stderr, "rigmerge: %s\n", e.what());
         return 1;
     }
-    return 0;
 }

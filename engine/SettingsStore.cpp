@@ -117,6 +117,8 @@ struct SettingsStore::Impl {
     // The last commit's failure in plain words; empty after a good commit.
     std::string problem;
     unsigned problemVersion = 0;
+    // Commits that succeeded since the store opened.
+    unsigned long commits = 0;
     // The SQLite result code of the last failure, and what the system said under it.
     int lastCode = SQLITE_OK;
     int lastErrno = 0;
@@ -504,6 +506,7 @@ void SettingsStore::Flush() {
         }
         return;
     }
+    ++m.commits;
     if (!m.problem.empty()) {
         Log::Info("SettingsStore: saving to " + m.path + " works again");
         m.problem.clear();
@@ -539,6 +542,8 @@ size_t SettingsStore::CommittedCount() const {
     for (const auto& [key, e] : impl_->sealed) n += e.hasCommitted ? 1 : 0;
     return n;
 }
+
+unsigned long SettingsStore::CommitCount() const { return impl_->commits; }
 
 size_t SettingsStore::PendingCount() const { return impl_->pendingPlain.size() + impl_->dirtySealed; }
 

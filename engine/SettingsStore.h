@@ -87,6 +87,8 @@ public:
     size_t PendingCount() const;
     // Values committed to the file, both namespaces together.
     size_t CommittedCount() const;
+    // Commits that succeeded since the store opened (a flush with nothing pending commits nothing).
+    unsigned long CommitCount() const;
     // Forgets the pending writes without committing them: what a process killed right now would lose.
     void DiscardPending();
 

@@ -13,6 +13,16 @@ Audio_Manager::Audio_Manager() {
     Boost_Audio.clip = "Boost";
     Music_Audio.clip = "Music";
     Music_Audio.loop = true;
+    // Each source is named after its field, so that the sound log says who played what.
+    MenuClick_Audio.name = "MenuClick_Audio";
+    MenuBack_Audio.name = "MenuBack_Audio";
+    Buy_Audio.name = "Buy_Audio";
+    UnlockPresent_Audio.name = "UnlockPresent_Audio";
+    Merge_Audio.name = "Merge_Audio";
+    GainGold_Audio.name = "GainGold_Audio";
+    LevelUp_Audio.name = "LevelUp_Audio";
+    Boost_Audio.name = "Boost_Audio";
+    Music_Audio.name = "Music_Audio";
 }
 
 void Audio_Manager::Audio_Init() {

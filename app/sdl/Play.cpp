@@ -1,10 +1,7 @@
 #include "app/sdl/Play.h"
 
 #include <chrono>
-#include <future>
 
-#include "app/sdl/SdlAudio.h"
-#include "app/sdl/SpriteArt.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
@@ -34,58 +31,89 @@ struct AddressesOpened {
     ~AddressesOpened() { engine::Platform::SetAddressHandler(nullptr); }
 };
 
-// Keeps the backend installed only while it lives.
-struct AudioInstalled {
-    explicit AudioInstalled(engine::AudioBackend* b) { engine::AudioListener::SetBackend(b); }
-    ~AudioInstalled() { engine::AudioListener::SetBackend(nullptr); }
-};
+bool TextFieldFocused(GameScene& game) {
+    bool focused = false;
+    game.scene().ForEach([&](engine::GameObject& o, int) {
+        if (focused) return;
+        if (const auto* f = o.GetComponent<engine::InputField>())
+            focused = f->isFocused() && o.activeInHierarchy();
+    });
+    return focused;
+}
 
 }  // namespace
 
-int PlayInWindow(const GameConfig& config, const WindowOptions& window, std::optional<engine::Instant> startAt) {
+WindowFrontEnd::WindowFrontEnd(const WindowOptions& options, bool scripted)
+    : options_(options), scripted_(scripted) {
     // SIGINT and SIGTERM are the window's to turn into a tidy quit, not SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The art takes the longest to make: it is painted while the scene and the window start.
-    auto art = std::async(std::launch::async, [] { return SpriteArt::WithGameFont(); });
+    art_ = std::async(std::launch::async, [] { return SpriteArt::WithGameFont(); });
+}
 
-    SdlAudioBackend audio;
-    AudioInstalled installed(&audio);
+WindowFrontEnd::~WindowFrontEnd() {
+    window_.reset();
+    if (art_.valid()) art_.wait();
+}
+
+void WindowFrontEnd::Open(GameScene& game) {
+    if (window_) return;
+    // The window opens while the art is painted; its pixels are let go as they reach the renderer.
+    window_ = std::make_unique<SdlFrontEnd>(options_, [this] { return art_.get(); });
+    SdlFrontEnd& app = *window_;
+    app.draw = [&game](Renderer& r) {
+        r.SetCamera(game.camera());
+        r.Draw(game.scene());
+    };
+    if (scripted_) return;
+    app.step = [&game] { game.Step(); };
+    app.pointer = [&game](const engine::PointerEvent& e) { game.Pointer(e); };
+    app.key = [&game](engine::Key k) { game.scene().input().PressKey(k); };
+    app.text = [&game](const std::string& s) { game.scene().input().TypeText(s); };
+    app.wantsText = [&game] { return TextFieldFocused(game); };
+    app.pause = [&game] { game.Pause(); };
+    app.resume = [&game] { game.Resume(); };
+    app.quit = [&game] { game.Quit(); };
+}
+
+bool WindowFrontEnd::PollInput(GameScene& game) {
+    Open(game);
+    return window_->PollEvents();
+}
+
+void WindowFrontEnd::PresentFrame(GameScene& game) {
+    Open(game);
+    window_->DrawFrame();
+    if (firstFrame_) FirstFrameDrawn();
+}
+
+void WindowFrontEnd::FirstFrameDrawn() {
+    firstFrame_ = false;
+    engine::Log::Info("window: first frame " + std::to_string(static_cast<int>(MsSinceStart())) +
+                      " ms after start (" + window_->rendererName() + ")");
+    audio_.Open();  // after the first frame: start-up does not wait for the sound device
+}
+
+void WindowFrontEnd::Play(GameScene& game) {
+    Open(game);
+    if (window_->RunOnce()) FirstFrameDrawn();
+    else audio_.Open();
+    window_->Run();
+    engine::Log::Info("window: " + std::to_string(window_->framesDrawn()) + " frames in " +
+                      std::to_string(static_cast<int>(MsSinceStart() / 1000)) + " s, " +
+                      std::to_string(window_->averageFrameMs()) + " ms a frame");
+}
+
+int PlayInWindow(const GameConfig& config, const WindowOptions& window,
+                 std::optional<engine::Instant> startAt) {
+    WindowFrontEnd out(window);
+    SoundInstalled sound(out);
     AddressesOpened addresses;
     engine::SystemClock clock;
     if (startAt) clock.SetOffset(*startAt - clock.Now());
     GameScene game(config, clock);
     game.Start();
-
-    // The window opens while the art is painted; its pixels are let go as they reach the renderer.
-    SdlFrontEnd app(window, [&art] { return art.get(); });
-    app.step = [&] { game.Step(); };
-    app.draw = [&](Renderer& r) {
-        r.SetCamera(game.camera());
-        r.Draw(game.scene());
-    };
-    app.pointer = [&](const engine::PointerEvent& e) { game.Pointer(e); };
-    app.key = [&](engine::Key k) { game.scene().input().PressKey(k); };
-    app.text = [&](const std::string& s) { game.scene().input().TypeText(s); };
-    app.wantsText = [&] {
-        bool focused = false;
-        game.scene().ForEach([&](engine::GameObject& o, int) {
-            if (focused) return;
-            if (const auto* f = o.GetComponent<engine::InputField>()) focused = f->isFocused() && o.activeInHierarchy();
-        });
-        return focused;
-    };
-    app.pause = [&] { game.Pause(); };
-    app.resume = [&] { game.Resume(); };
-    app.quit = [&] { game.Quit(); };
-
-    if (app.RunOnce())
-        engine::Log::Info("window: first frame " + std::to_string(static_cast<int>(MsSinceStart())) +
-                          " ms after start (" + app.rendererName() + ")");
-    audio.Open();  // after the first frame: start-up does not wait for the sound device
-    app.Run();
-    engine::Log::Info("window: " + std::to_string(app.framesDrawn()) + " frames in " +
-                      std::to_string(static_cast<int>(MsSinceStart() / 1000)) + " s, " +
-                      std::to_string(app.averageFrameMs()) + " ms a frame");
+    out.Play(game);
     return 0;
 }
 

@@ -206,13 +206,8 @@ void SdlFrontEnd::HandleEvent(const SDL_Event& e) {
     }
 }
 
-bool SdlFrontEnd::RunOnce() {
-    if (last_ == 0) last_ = statsStart_ = SDL_GetPerformanceCounter();
-
+bool SdlFrontEnd::PollEvents() {
     SDL_Event e;
-    // Nothing moves while paused: sleep until something happens (a quarter second at most, so
-    // that a signal is seen).
-    if (paused_ && SDL_WaitEventTimeout(&e, 250)) HandleEvent(e);
     while (SDL_PollEvent(&e)) HandleEvent(e);
     if (g_signalled) quitting_ = true;
     if (quitting_) {
@@ -222,6 +217,17 @@ bool SdlFrontEnd::RunOnce() {
         }
         return false;
     }
+    return true;
+}
+
+bool SdlFrontEnd::RunOnce() {
+    if (last_ == 0) last_ = statsStart_ = SDL_GetPerformanceCounter();
+
+    SDL_Event e;
+    // Nothing moves while paused: sleep until something happens (a quarter second at most, so
+    // that a signal is seen).
+    if (paused_ && SDL_WaitEventTimeout(&e, 250)) HandleEvent(e);
+    if (!PollEvents()) return false;
 
     if (!paused_) {
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -244,8 +250,14 @@ bool SdlFrontEnd::RunOnce() {
         return true;
     }
     redraw_ = false;
+    DrawFrame();
+    if (!vsync_) WaitForNextStep();
+    return true;
+}
 
+void SdlFrontEnd::DrawFrame() {
     const Uint64 f0 = SDL_GetPerformanceCounter();
+    if (statsStart_ == 0) statsStart_ = f0;
     if (draw) draw(*renderer_);
     renderer_->Flush();
     SDL_RenderPresent(sdl_);
@@ -257,9 +269,6 @@ bool SdlFrontEnd::RunOnce() {
         avgFrameMs_ = frameMsSum_ / frameCount_;
         frameMsSum_ = 0, frameCount_ = 0, statsStart_ = f1;
     }
-
-    if (!vsync_) WaitForNextStep();
-    return true;
 }
 
 void SdlFrontEnd::WaitForNextStep() {

@@ -63,6 +63,12 @@ public:
     // One pass of the loop (events, due steps, a frame); false once quitting. While paused it
     // sleeps until an event comes and redraws without stepping.
     bool RunOnce();
+
+    // The loop's parts, for a caller that decides the steps itself (a script on the fixed step).
+    // Hands the waiting events to the callbacks; false once quitting (quit called once).
+    bool PollEvents();
+    // Draws a frame and shows it, whatever changed.
+    void DrawFrame();
     void RequestQuit() { quitting_ = true; }
 
     Renderer& renderer() { return *renderer_; }

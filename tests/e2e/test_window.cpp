@@ -1,6 +1,7 @@
 // The real window under a virtual X display: a synthetic click on the quick-buy button buys a
 // machine, and a synthetic drag merges two. The window runs on real time, so the script leaves
-// generous pauses; what happened is read back from the save afterwards.
+// generous pauses; what happened is read back from the save afterwards. And a script shown in the
+// window ends exactly where the same script ends headless.
 #include <cstdlib>
 
 #include "RunGame.h"
@@ -64,4 +65,37 @@ TEST(Window, ASyntheticClickBuysAndASyntheticDragMerges) {
     EXPECT_EQ(state["cells"][1]["machine"], 2);
     EXPECT_EQ(state["highestMachine"], 2);
     EXPECT_LT(state["gold"].get<double>(), layout["gold"].get<double>());  // two machines paid for
+}
+
+TEST(Window, AScriptShownInTheWindowEndsWhereItEndsHeadless) {
+    if (!Have("xvfb-run")) GTEST_SKIP() << "needs xvfb-run (./test installs it)";
+    const std::string script =
+        "tap Main_Gui.buyMachine_Btn\n"
+        "tap#1 Main_Gui.buyMachine_Btn\n"
+        "drag#2 GridCell_0 GridCell_1\n"
+        "wait 0.5\n";
+    GameDir headless, shown;
+    auto endsIn = [&](const GameDir& dir) {
+        return "dump " + dir / "end.json" + "\nscreenshot " + dir / "end.png" + "\n";
+    };
+    RunResult h = PlayScript(headless, script + endsIn(headless));
+    ASSERT_EQ(h.exitCode, 0) << h.output;
+
+    SettleDailyBonus(shown);
+    std::ofstream(shown / "window.script") << "wait 1.6\n" << script << endsIn(shown);
+    const std::string run = "xvfb-run -a -s '-screen 0 1280x1024x24' env TZ=UTC " + Quote(RIGMERGE_BINARY) +
+                            " --data-dir " + Quote(shown / "data") + " --script " + Quote(shown / "window.script") +
+                            " --seed 7 --now '2026-03-01 12:00:00' > " + Quote(shown / "window.log") + " 2>&1";
+    const int rc = std::system(run.c_str());
+    ASSERT_EQ(rc, 0) << ReadBytes(shown / "window.log");
+
+    auto a = ReadJson(headless / "end.json"), b = ReadJson(shown / "end.json");
+    EXPECT_EQ(b["highestMachine"], 2) << ReadBytes(shown / "window.log");
+    // The window says what it opened on in the log; everything else is the same state.
+    EXPECT_TRUE(LogHas(b, "window:")) << "not shown in a window";
+    a.erase("log");
+    b.erase("log");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(ReadBytes(headless / "end.png"), ReadBytes(shown / "end.png"))
+        << "the same renderer draws both";
 }

@@ -167,6 +167,25 @@ TEST_F(SettingsStoreTest, EachFlushIsOneTransaction) {
     EXPECT_EQ(WalCommits(wal), atOpen + 3);
 }
 
+TEST_F(SettingsStoreTest, TheCommitCountFollowsTheFileAndAnActionCountsOnce) {
+    Open();
+    const fs::path wal = dir_ / "settings.db-wal";
+    const int walAtOpen = WalCommits(wal);
+    const unsigned long atOpen = plain().CommitCount();
+    plain().Flush();  // nothing pending
+    plain().SetInt("Gems", 1);
+    plain().Flush();
+    plain().BeginAction();
+    plain().SetInt("Gems", 2);
+    plain().Flush();
+    plain().SetRaw("Gold", "x");
+    plain().Flush();
+    EXPECT_EQ(plain().CommitCount(), atOpen + 1) << "held back inside the action";
+    plain().EndAction();
+    EXPECT_EQ(plain().CommitCount(), atOpen + 2);
+    EXPECT_EQ(static_cast<unsigned long>(WalCommits(wal) - walAtOpen), plain().CommitCount() - atOpen);
+}
+
 TEST_F(SettingsStoreTest, KeysAndValuesAreStoredLiterally) {
     const std::vector<std::string> texts = {
         "it's",
