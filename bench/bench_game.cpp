@@ -124,8 +124,8 @@ void BM_StepWhileAScreenFades(benchmark::State& state) {
     for (auto _ : state) {
         if (i % 20 == 0) {
             state.PauseTiming();
-            ui.CloseFeatureScreen(ui.quests_Gui);
-            ui.OpenFeatureScreen(ui.quests_Gui, WhichGuiIsOpen::Quests_Gui);
+            ui.CloseScreen(WhichGuiIsOpen::Quests_Gui);
+            ui.OpenScreen(WhichGuiIsOpen::Quests_Gui);
             g.game->game().AddGold(1000);
             state.ResumeTiming();
         }

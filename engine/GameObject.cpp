@@ -1,6 +1,7 @@
 #include "engine/GameObject.h"
 
 #include "engine/Scene.h"
+#include "engine/Widgets.h"
 
 namespace engine {
 
@@ -27,6 +28,7 @@ GameObject* GameObject::GetChild(int i) const { return transform_.GetChild(i)->g
 
 void GameObject::Attach(std::unique_ptr<Component> comp) {
     comp->owner_ = this;
+    if (dynamic_cast<RectTransform*>(comp.get())) transform_.placedByRect_ = true;
     Component* raw = comp.get();
     components_.push_back(std::move(comp));
     if (scene_) scene_->RegisterComponent(raw);

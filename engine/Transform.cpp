@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -56,8 +58,14 @@ void Transform::MarkDirty() {
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
+    if (placedByRect_) RefusePosition();
     localPos_ = p;
     MarkDirty();
+}
+
+void Transform::RefusePosition() const {
+    throw std::logic_error("\"" + (owner_ ? owner_->name : std::string("?")) +
+                           "\" is an interface object: place it through its RectTransform, not its position");
 }
 void Transform::SetLocalRotationZ(float degrees) {
     localRot_ = degrees;
@@ -140,7 +148,8 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     dirty_ = false;  // force the walk below to reach the whole subtree
     MarkDirty();
     if (worldPositionStays) {
-        SetPosition(pos);
+        // An interface object keeps its rect, which the layout reads against the new parent.
+        if (!placedByRect_) SetPosition(pos);
         SetRotationZ(rot);
         if (p) {
             Vec3 ps = p->lossyScale();

@@ -1,6 +1,13 @@
 // Where an object sits: local position, z rotation and scale relative to its parent, and the
 // world values worked out from the parent chain (scale, then rotate about z, then translate).
 // World values are cached and refreshed lazily when a transform up the chain changes.
+//
+//     machine->transform().SetPosition({x, y, 0});              // a world object
+//     earnings->GetComponent<RectTransform>()->anchoredPosition = {0, 470};  // an interface object
+//
+// The one rule: an interface object (one with a RectTransform) is placed by its rect alone. Its
+// position here is never read by the layout, so setting it throws instead of doing nothing;
+// its scale and rotation still apply around the rect's pivot.
 #pragma once
 #include <vector>
 
@@ -17,9 +24,12 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     Vec3 localPosition() const { return localPos_; }
+    // Both throw std::logic_error on an interface object (see above).
     void SetLocalPosition(Vec3 p);
     Vec3 position() const;  // world
     void SetPosition(Vec3 world);
+    // Set once a RectTransform is attached: the object is laid out on the canvas from then on.
+    bool placedByRect() const { return placedByRect_; }
 
     // Degrees about z, counterclockwise.
     float localRotationZ() const { return localRot_; }
@@ -56,6 +66,8 @@ public:
 
 private:
     friend class Scene;
+    friend class GameObject;
+    [[noreturn]] void RefusePosition() const;
     struct World {
         float a = 1, b = 0, c = 0, d = 1;  // x' = a*x + b*y + tx, y' = c*x + d*y + ty
         Vec3 t{};
@@ -76,6 +88,7 @@ private:
     mutable World world_{};
     mutable float trigRot_ = 0, localCos_ = 1, localSin_ = 0;  // of localRot_ when it was trigRot_
     mutable bool dirty_ = true;
+    bool placedByRect_ = false;
 };
 
 }  // namespace engine

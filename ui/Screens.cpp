@@ -69,11 +69,8 @@ void Consumables_Gui::Bind(const WidgetRegistry& r) {
 }
 
 void Career_Gui::Bind(const WidgetRegistry& r) {
-    thisPanel = r.Object("Career_Gui.thisPanel");
-    thisCanvasGroup = r.Get<CanvasGroup>("Career_Gui.thisPanel");
-    careerPanel = &r.Object("Career_Gui.careerPanel")->transform();
-    background_Btn = r.Get<Button>("Career_Gui.background_Btn");
-    back_Btn = r.Get<Button>("Career_Gui.back_Btn");
+    Screen_Gui::Bind(r);
+    innerPanel = &r.Object("Career_Gui.careerPanel")->transform();
     name_Txt = r.Get<Text>("Career_Gui.name_Txt");
     level_Txt = r.Get<Text>("Career_Gui.level_Txt");
 }
@@ -122,8 +119,14 @@ void MachineUpgrade_Gui::Bind(const WidgetRegistry& r) {
     unlocksCanvasGroup = r.Get<CanvasGroup>("MachineUpgrade_Gui.unlocksGroup");
     nextDrillRect = &r.Object("MachineUpgrade_Gui.nextDrillRect")->transform();
     closeButtonRect = &r.Object("MachineUpgrade_Gui.closeButtonRect")->transform();
-    earningsRect = &r.Object("MachineUpgrade_Gui.earningsRect")->transform();
-    middleEarningsRect = &r.Object("MachineUpgrade_Gui.middleEarningsRect")->transform();
+    earningsRect = r.Get<engine::RectTransform>("MachineUpgrade_Gui.earningsRect");
+    middleEarningsRect = r.Get<engine::RectTransform>("MachineUpgrade_Gui.middleEarningsRect");
+    // The pill takes the middle rect's anchored position, which means the same place only beside it.
+    if (middleEarningsRect->gameObject()->parent() != earningsRect->gameObject()->parent() ||
+        middleEarningsRect->anchorMin != earningsRect->anchorMin ||
+        middleEarningsRect->anchorMax != earningsRect->anchorMax)
+        throw ContentError(r.source + ": \"MachineUpgrade_Gui.middleEarningsRect\" must lie beside "
+                           "\"MachineUpgrade_Gui.earningsRect\" with the same anchors");
     background_Btn = r.Get<Button>("MachineUpgrade_Gui.background_Btn");
     earningText = r.Get<Text>("MachineUpgrade_Gui.earningText");
     machineTitleText = r.Get<Text>("MachineUpgrade_Gui.machineTitleText");
@@ -138,10 +141,21 @@ void Reward_Gui::Bind(const WidgetRegistry& r) {
     reward_Text = r.Get<Text>("Reward_Gui.reward_Text");
 }
 
-void FeatureScreen_Gui::Bind(const WidgetRegistry& r) {
+void Screen_Gui::Show(bool on) {
+    if (thisCanvas) {
+        thisCanvas->enabled = on;
+        thisCanvas->raycasterEnabled = on;
+    } else {
+        thisPanel->SetActive(on);
+    }
+}
+
+void Screen_Gui::Bind(const WidgetRegistry& r) {
     thisPanel = r.Object(holder + ".thisPanel");
     thisCanvasGroup = r.Get<CanvasGroup>(holder + ".thisPanel");
-    // The inner panel is the thisPanel's second child, after the background.
+    if (thisPanel->childCount() < 2)
+        throw ContentError(r.source + ": \"" + holder + ".thisPanel\" needs its inner panel after the " +
+                           "background");
     innerPanel = &thisPanel->GetChild(1)->transform();
     background_Btn = r.Get<Button>(holder + ".background_Btn");
     back_Btn = r.Get<Button>(holder + ".back_Btn");

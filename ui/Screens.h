@@ -14,6 +14,8 @@ class CanvasGroup;
 class Image;
 class Text;
 class Button;
+struct Canvas;
+struct RectTransform;
 }  // namespace engine
 class WidgetRegistry;
 
@@ -22,7 +24,31 @@ enum class WhichGuiIsOpen : int {
     Spin_Gui, ExtraGift, Career_Gui, Leaderboard_Gui, ChangeName_Gui, MachineUpgrade_Gui, LevelUp_Gui,
     Reward_Gui,
 };
+// The last state; the screen table has one row for each state up to it, in this order.
+inline constexpr WhichGuiIsOpen kLastScreenState = WhichGuiIsOpen::Reward_Gui;
+// The state's name, as the dump writes it ("Shop_Gui").
 const char* ToString(WhichGuiIsOpen value);
+
+// The common core of a full screen: its root (or its own canvas), the group that fades it, the
+// inner panel that pops in, and the two controls that close it. Screens of features not in the
+// game yet have only this; the shop and the career screen add their own widgets.
+struct Screen_Gui {
+    std::string holder;  // "Quests_Gui": the first part of its widgets' names
+    engine::GameObject* thisPanel = nullptr;
+    // Set for a screen shown by switching its canvas and the canvas's input on and off, its
+    // objects staying active (the shop), instead of by activating thisPanel.
+    engine::Canvas* thisCanvas = nullptr;
+    engine::CanvasGroup* thisCanvasGroup = nullptr;
+    engine::Transform* innerPanel = nullptr;
+    engine::Button* background_Btn = nullptr;
+    engine::Button* back_Btn = nullptr;
+
+    virtual ~Screen_Gui() = default;
+    void Show(bool on);
+    // The core by the holder's name, the inner panel being thisPanel's second child (after the
+    // background); a screen with more widgets binds those as well.
+    virtual void Bind(const WidgetRegistry& r);
+};
 
 struct Main_Gui {
     engine::GameObject* thisPanel = nullptr;
@@ -85,15 +111,11 @@ struct Consumables_Gui {
     void Bind(const WidgetRegistry& r);
 };
 
-struct Career_Gui {
-    engine::GameObject* thisPanel = nullptr;
-    engine::CanvasGroup* thisCanvasGroup = nullptr;
-    engine::Transform* careerPanel = nullptr;
-    engine::Button* background_Btn = nullptr;
-    engine::Button* back_Btn = nullptr;
+// Its inner panel is "Career_Gui.careerPanel".
+struct Career_Gui : Screen_Gui {
     engine::Text* name_Txt = nullptr;
     engine::Text* level_Txt = nullptr;
-    void Bind(const WidgetRegistry& r);
+    void Bind(const WidgetRegistry& r) override;
 };
 
 enum class RewardType : int { Gems = 0, Gold = 1 };
@@ -148,13 +170,16 @@ struct MachineUpgrade_Gui {
     engine::CanvasGroup* unlocksCanvasGroup = nullptr;
     engine::Transform* nextDrillRect = nullptr;
     engine::Transform* closeButtonRect = nullptr;
-    engine::Transform* earningsRect = nullptr;
-    engine::Transform* middleEarningsRect = nullptr;
+    // The earnings pill, and an empty rect beside it with the same anchors marking where the
+    // pill goes when the dialog has no unlocks to show below it.
+    engine::RectTransform* earningsRect = nullptr;
+    engine::RectTransform* middleEarningsRect = nullptr;
     engine::Button* background_Btn = nullptr;
     engine::Text* earningText = nullptr;
     engine::Text* machineTitleText = nullptr;
     engine::Image* nextSpriteImage = nullptr;
-    engine::Vec3 topEarningPos, middleEarningPos;
+    // The two anchored positions of earningsRect, kept at start.
+    engine::Vec2 topEarningPos, middleEarningPos;
     void Bind(const WidgetRegistry& r);
 };
 
@@ -166,18 +191,6 @@ struct Reward_Gui {
     engine::Text* reward_Text = nullptr;
     std::string Speed_Boost_Sprite = "icon_speed", Earnings_Boost_Sprite = "icon_earnings",
                 Golden_Box_Sprite = "present_golden", Gems_Sprite = "icon_gem", Gold_Sprite = "icon_gold";
-    void Bind(const WidgetRegistry& r);
-};
-
-// The common core of a full screen: its root, the group that fades it, the inner panel that pops
-// in, and the two controls that close it. Screens of features not in the game yet have only this.
-struct FeatureScreen_Gui {
-    std::string holder;  // "TimeWarp_Gui", ...
-    engine::GameObject* thisPanel = nullptr;
-    engine::CanvasGroup* thisCanvasGroup = nullptr;
-    engine::Transform* innerPanel = nullptr;
-    engine::Button* background_Btn = nullptr;
-    engine::Button* back_Btn = nullptr;
     void Bind(const WidgetRegistry& r);
 };
 

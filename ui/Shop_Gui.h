@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "ui/Screens.h"
 
 namespace engine {
 class GameObject;
@@ -23,18 +24,14 @@ struct ScrollRect;
 }  // namespace engine
 class WidgetRegistry;
 
-struct Shop_Gui {
-    // Shown and hidden by switching the canvas and its input raycaster (thisRaycaster) together.
-    engine::Canvas* thisCanvas = nullptr;
-    engine::CanvasGroup* thisCanvasGroup = nullptr;
-    engine::Transform* shopPanel = nullptr;
+// Shown and hidden by switching its canvas (thisCanvas) and the canvas's input together; its
+// inner panel is "Shop_Gui.shopPanel".
+struct Shop_Gui : Screen_Gui {
     engine::GameObject* machinesPanel = nullptr;
     engine::GameObject* otherPanel = nullptr;
     engine::Button* machines_Btn = nullptr;
     engine::Button* other_Btn = nullptr;
     std::string buttonOn = "tab_on", buttonOff = "tab_off";
-    engine::Button* background_Btn = nullptr;
-    engine::Button* back_Btn = nullptr;
     engine::ScrollRect* machines_Scroll = nullptr;
     engine::RectTransform* machinesContent = nullptr;
     // The first gives the rows' size and the first row's place, the second the spacing.
@@ -53,10 +50,10 @@ struct Shop_Gui {
     engine::GameObject* facebookReward_Badge = nullptr;  // "+10" until the reward is taken
     engine::GameObject* twitterReward_Badge = nullptr;
 
-    void SetCanvas(bool on);
+    void SetCanvas(bool on) { Show(on); }
     void CloseDefault_Items();
     // Throws ContentError naming the layout file when a widget or the template row's shape is wrong.
-    void Bind(const WidgetRegistry& r);
+    void Bind(const WidgetRegistry& r) override;
     // The addresses and the reward amount from their content file.
     void LoadLinks(const std::string& path);
 };

@@ -8,34 +8,23 @@
 
 std::unique_ptr<engine::Component> Ui_Manager::Clone() const { return std::make_unique<Ui_Manager>(*this); }
 
-const char* ToString(WhichGuiIsOpen value) {
-    static const char* names[] = {"Between", "Main_Gui", "Game_Gui", "Shop_Gui", "TimeWarp_Gui",
-                                  "Boost_Gui", "Quests_Gui", "OfflineEarnings_Gui", "Spin_Gui",
-                                  "ExtraGift", "Career_Gui", "Leaderboard_Gui", "ChangeName_Gui",
-                                  "MachineUpgrade_Gui", "LevelUp_Gui", "Reward_Gui"};
-    return names[static_cast<int>(value)];
-}
-
 void Ui_Manager::BindScreens(const WidgetRegistry& registry) {
     main_Gui.Bind(registry);
     game_Gui.Bind(registry);
     consumables_Gui.Bind(registry);
-    career_Gui.Bind(registry);
     levelUp_Gui.Bind(registry);
     rate_Gui.Bind(registry);
     alert_Gui.Bind(registry);
-    shop_Gui.Bind(registry);
     animation_Gui.Bind(registry);
     loading_Gui.Bind(registry);
     machineUpgrade_Gui.Bind(registry);
     reward_Gui.Bind(registry);
-    const std::pair<FeatureScreen_Gui*, const char*> features[] = {
-        {&timeWarp_Gui, "TimeWarp_Gui"}, {&boost_Gui, "Boost_Gui"},   {&quests_Gui, "Quests_Gui"},
-        {&offlineEarnings_Gui, "OfflineEarnings_Gui"}, {&spin_Gui, "Spin_Gui"}, {&extraGift_Gui, "ExtraGift_Gui"},
-        {&leaderboard_Gui, "Leaderboard_Gui"}};
-    for (auto [screen, holder] : features) {
-        screen->holder = holder;
-        screen->Bind(registry);
+    // The screens of the table, each by its holder's name.
+    for (const Screen& s : Screens()) {
+        if (!s.holder) continue;
+        Screen_Gui& screen = s.holder(*this);
+        screen.holder = HolderName(s);
+        screen.Bind(registry);
     }
 }
 

@@ -1,6 +1,10 @@
-// The screen manager: start-up, the loading screen, screens fading in and closing at once, the
-// back key, and the standing bonuses.
+// The screen manager: the screen table, start-up, the loading screen, screens fading in and
+// closing at once, the back key, and the standing bonuses.
 #include <algorithm>
+#include <iterator>
+#include <span>
+#include <string>
+#include <string_view>
 
 #include "economy/Game_Manager.h"
 #include "engine/GameObject.h"
@@ -15,12 +19,92 @@
 #include "persistence/PlayerPrefs_Settings.h"
 #include "persistence/Stores.h"
 #include "services/Audio_Manager.h"
+#include "ui/UiEvents.h"
 #include "ui/Ui_Manager.h"
 
 namespace {
 constexpr float kFadeSeconds = 0.25f;
 constexpr int64_t kMicrosPerDay = int64_t{24} * 3600 * 1000000;
+
+using State = WhichGuiIsOpen;
+using Back = Ui_Manager::BackKey;
+
+// A row's holder: a member of the manager, seen as its common core.
+template <auto Member>
+Screen_Gui& Holder(Ui_Manager& ui) {
+    return ui.*Member;
+}
+
+// Every screen state, in the order of WhichGuiIsOpen. Opening a screen hides its glow; the back
+// key closes only what says Closes.
+constexpr Ui_Manager::Screen kScreens[] = {
+    {.state = State::Between, .name = "Between", .back = Back::Ignored},
+    {.state = State::Main_Gui, .name = "Main_Gui"},
+    {.state = State::Game_Gui, .name = "Game_Gui"},  // never entered
+    {.state = State::Shop_Gui, .name = "Shop_Gui", .holder = Holder<&Ui_Manager::shop_Gui>,
+     .opener = &Main_Gui::shop_Btn, .goldCounter = true, .coversButtons = true, .behindLoading = true,
+     .open = &Ui_Manager::OpenShop, .close = &Ui_Manager::CloseShop, .back = Back::Closes},
+    {.state = State::TimeWarp_Gui, .name = "TimeWarp_Gui", .holder = Holder<&Ui_Manager::timeWarp_Gui>,
+     .opener = &Main_Gui::timeWarp_Btn, .glow = &Main_Gui::timeWrap_Glow, .goldCounter = true,
+     .behindLoading = true, .back = Back::Closes},
+    {.state = State::Boost_Gui, .name = "Boost_Gui", .holder = Holder<&Ui_Manager::boost_Gui>,
+     .opener = &Main_Gui::boost_Btn, .glow = &Main_Gui::boost_Glow, .goldCounter = true,
+     .behindLoading = true, .back = Back::Closes},
+    {.state = State::Quests_Gui, .name = "Quests_Gui", .holder = Holder<&Ui_Manager::quests_Gui>,
+     .opener = &Main_Gui::quests_Btn, .glow = &Main_Gui::quests_Glow, .goldCounter = true,
+     .behindLoading = true, .back = Back::Closes},
+    // Opened by the game when the player comes back, never by a button.
+    {.state = State::OfflineEarnings_Gui, .name = "OfflineEarnings_Gui",
+     .holder = Holder<&Ui_Manager::offlineEarnings_Gui>, .goldCounter = true, .behindLoading = true,
+     .back = Back::Closes},
+    {.state = State::Spin_Gui, .name = "Spin_Gui", .holder = Holder<&Ui_Manager::spin_Gui>,
+     .opener = &Main_Gui::spin_Btn, .glow = &Main_Gui::spin_Glow, .goldCounter = true,
+     .back = Back::Closes},
+    // Offered by the wandering gift, never by a button.
+    {.state = State::ExtraGift, .name = "ExtraGift", .holder = Holder<&Ui_Manager::extraGift_Gui>,
+     .goldCounter = true, .back = Back::Closes},
+    {.state = State::Career_Gui, .name = "Career_Gui", .holder = Holder<&Ui_Manager::career_Gui>,
+     .opener = &Main_Gui::career_Btn, .behindLoading = true, .open = &Ui_Manager::OpenCareer,
+     .back = Back::Closes},
+    {.state = State::Leaderboard_Gui, .name = "Leaderboard_Gui",
+     .holder = Holder<&Ui_Manager::leaderboard_Gui>, .opener = &Main_Gui::leaderBoard_Btn,
+     .glow = &Main_Gui::leaderboard_Glow, .behindLoading = true,
+     .back = Back::Closes},
+    // The dialogs that take a state open and close themselves; the back key closes some of them.
+    {.state = State::ChangeName_Gui, .name = "ChangeName_Gui", .close = &Ui_Manager::CloseChaneNamePanel,
+     .back = Back::Closes},
+    {.state = State::MachineUpgrade_Gui, .name = "MachineUpgrade_Gui",
+     .close = &Ui_Manager::CloseMachineUpgrade, .back = Back::Closes},
+    {.state = State::LevelUp_Gui, .name = "LevelUp_Gui", .close = &Ui_Manager::CloseLevelUp},
+    // Never entered: the reward dialog is known by its panel, which the back key looks at first.
+    {.state = State::Reward_Gui, .name = "Reward_Gui"},
+};
+
+constexpr bool EveryStateInOrder() {
+    if (std::size(kScreens) != static_cast<size_t>(kLastScreenState) + 1) return false;
+    for (size_t i = 0; i < std::size(kScreens); ++i)
+        if (static_cast<size_t>(kScreens[i].state) != i) return false;
+    return true;
+}
+static_assert(EveryStateInOrder(), "the screen table has one row per state, in the order of WhichGuiIsOpen");
+
+// "Shop_Gui" -> "Shop", "ExtraGift" -> "ExtraGift".
+std::string Stem(const Ui_Manager::Screen& s) {
+    std::string_view name = s.name;
+    if (name.ends_with("_Gui")) name.remove_suffix(4);
+    return std::string(name);
+}
 }  // namespace
+
+std::span<const Ui_Manager::Screen> Ui_Manager::Screens() { return kScreens; }
+
+const Ui_Manager::Screen& Ui_Manager::ScreenOf(WhichGuiIsOpen state) {
+    return kScreens[static_cast<size_t>(state)];
+}
+
+const char* ToString(WhichGuiIsOpen value) { return Ui_Manager::ScreenOf(value).name; }
+
+std::string Ui_Manager::HolderName(const Screen& screen) { return Stem(screen) + "_Gui"; }
 
 void Ui_Manager::ScaleUpAnimation(engine::Transform& target, float duration) {
     auto& tweens = gameObject()->scene()->tweens();
@@ -54,36 +138,27 @@ void Ui_Manager::CanvasInitialize() {
     auto click = [this](std::function<void()> action) { return WithClick(std::move(action)); };
     auto back = [this](std::function<void()> action) { return WithBack(std::move(action)); };
 
-    // The game screen's buttons.
-    main_Gui.career_Btn->AddListener(click([this] { OpenCareer(); }));
-    main_Gui.boost_Btn->AddListener(click([this] { OpenFeatureScreen(boost_Gui, WhichGuiIsOpen::Boost_Gui); }));
+    // Every screen of the table: the game-screen button that opens it, and the background and
+    // back buttons that close it.
+    for (const Screen& s : Screens()) {
+        const WhichGuiIsOpen state = s.state;
+        if (s.opener) (main_Gui.*s.opener)->AddListener(click([this, state] { OpenScreen(state); }));
+        if (Screen_Gui* screen = ScreenFor(state)) {
+            screen->background_Btn->AddListener(back([this, state] { CloseScreen(state); }));
+            screen->back_Btn->AddListener(back([this, state] { CloseScreen(state); }));
+        }
+    }
     BindGridButtons();  // the quick buy
-    main_Gui.shop_Btn->AddListener(click([this] { OpenShop(); }));
-    main_Gui.timeWarp_Btn->AddListener(
-        click([this] { OpenFeatureScreen(timeWarp_Gui, WhichGuiIsOpen::TimeWarp_Gui); }));
-    main_Gui.quests_Btn->AddListener(click([this] { OpenFeatureScreen(quests_Gui, WhichGuiIsOpen::Quests_Gui); }));
-    main_Gui.spin_Btn->AddListener(click([this] { OpenFeatureScreen(spin_Gui, WhichGuiIsOpen::Spin_Gui); }));
-    main_Gui.leaderBoard_Btn->AddListener(
-        click([this] { OpenFeatureScreen(leaderboard_Gui, WhichGuiIsOpen::Leaderboard_Gui); }));
 
     // The shop builds its rows and binds its own controls.
     SetUpMachinesShop();
     InitShopPanels();
     shop_Gui.CloseDefault_Items();
 
-    // Screens of features still to come: only their closing controls.
-    for (FeatureScreen_Gui* s : {&timeWarp_Gui, &boost_Gui, &quests_Gui, &offlineEarnings_Gui, &spin_Gui,
-                                 &extraGift_Gui, &leaderboard_Gui}) {
-        s->background_Btn->AddListener(back([this, s] { CloseFeatureScreen(*s); }));
-        s->back_Btn->AddListener(back([this, s] { CloseFeatureScreen(*s); }));
-    }
-    career_Gui.background_Btn->AddListener(back([this] { CloseCareer(); }));
-    career_Gui.back_Btn->AddListener(back([this] { CloseCareer(); }));
-
     // The dialogs.
     machineUpgrade_Gui.background_Btn->AddListener(back([this] { CloseMachineUpgrade(); }));
-    machineUpgrade_Gui.topEarningPos = machineUpgrade_Gui.earningsRect->position();
-    machineUpgrade_Gui.middleEarningPos = machineUpgrade_Gui.middleEarningsRect->position();
+    machineUpgrade_Gui.topEarningPos = machineUpgrade_Gui.earningsRect->anchoredPosition;
+    machineUpgrade_Gui.middleEarningPos = machineUpgrade_Gui.middleEarningsRect->anchoredPosition;
     levelUp_Gui.background_Btn->AddListener(back([this] { CloseLevelUp(); }));
     rate_Gui.rate_Btn->AddListener(click([this] { CloseRate(); }));
     rate_Gui.close_Btn->AddListener(back([this] { CloseRate(); }));
@@ -93,18 +168,16 @@ void Ui_Manager::CanvasInitialize() {
 void Ui_Manager::Loading() { gameObject()->scene()->routines().Start(this, "Loading_CR", Loading_CR()); }
 
 engine::Routine Ui_Manager::Loading_CR() {
-    std::vector<FeatureScreen_Gui*> faded = {&timeWarp_Gui, &boost_Gui, &quests_Gui, &offlineEarnings_Gui};
-    // Every screen is there, transparent, behind the loading screen for the length of the delay.
-    shop_Gui.SetCanvas(true);
-    for (auto* s : faded) s->thisPanel->SetActive(true);
-    career_Gui.thisPanel->SetActive(true);
-    leaderboard_Gui.thisPanel->SetActive(true);
+    // The screens of the table that wait behind the loading screen, in the table's order.
+    std::vector<Screen_Gui*> behind;
+    for (const Screen& s : Screens())
+        if (s.behindLoading) behind.push_back(ScreenFor(s.state));
+    // They are there, transparent, for the length of the delay.
+    for (Screen_Gui* s : behind) s->Show(true);
     animation_Gui.thisPanel->SetActive(true);
     loading_Gui.thisPanel->SetActive(true);
-    std::vector<engine::CanvasGroup*> groups = {shop_Gui.thisCanvasGroup};
-    for (auto* s : faded) groups.push_back(s->thisCanvasGroup);
-    groups.push_back(career_Gui.thisCanvasGroup);
-    groups.push_back(leaderboard_Gui.thisCanvasGroup);
+    std::vector<engine::CanvasGroup*> groups;
+    for (Screen_Gui* s : behind) groups.push_back(s->thisCanvasGroup);
     groups.push_back(animation_Gui.thisCanvasGroup);
     groups.push_back(loading_Gui.thisCanvasGroup);
     for (auto* g : groups)
@@ -115,22 +188,46 @@ engine::Routine Ui_Manager::Loading_CR() {
 
     for (auto* g : groups)
         if (g) g->alpha = 1;
-    shop_Gui.SetCanvas(false);
-    for (auto* s : faded) s->thisPanel->SetActive(false);
-    career_Gui.thisPanel->SetActive(false);
-    leaderboard_Gui.thisPanel->SetActive(false);
+    for (Screen_Gui* s : behind) s->Show(false);
     animation_Gui.thisPanel->SetActive(false);
     loading_Gui.thisPanel->SetActive(false);
     // The offline-earnings dialog opens here once the time away is shown to the player.
 }
 
-void Ui_Manager::OpenScreen(const FadedScreen& screen) {
-    gameObject()->scene()->routines().Start(this, screen.routine, OpenScreen_CR(screen));
+Screen_Gui* Ui_Manager::ScreenFor(WhichGuiIsOpen state) {
+    const Screen& s = ScreenOf(state);
+    return s.holder ? &s.holder(*this) : nullptr;
 }
 
-engine::Routine Ui_Manager::OpenScreen_CR(FadedScreen screen) {
+void Ui_Manager::OpenScreen(WhichGuiIsOpen state) {
+    const Screen& s = ScreenOf(state);
+    if (s.open)
+        (this->*s.open)();
+    else
+        FadeInScreen(state);
+}
+
+void Ui_Manager::CloseScreen(WhichGuiIsOpen state) {
+    const Screen& s = ScreenOf(state);
+    if (s.close)
+        (this->*s.close)();
+    else
+        CloseScreenAtOnce(state);
+}
+
+void Ui_Manager::FadeInScreen(WhichGuiIsOpen state) {
+    const Screen& s = ScreenOf(state);
+    if (!s.holder) return;
+    if (s.glow)
+        if (engine::GameObject* glow = main_Gui.*s.glow) glow->SetActive(false);
+    gameObject()->scene()->routines().Start(this, "Open" + Stem(s) + "_CR", OpenScreen_CR(state));
+}
+
+engine::Routine Ui_Manager::OpenScreen_CR(WhichGuiIsOpen state) {
+    const Screen& s = ScreenOf(state);
+    Screen_Gui& screen = s.holder(*this);
     whichGuiIsOpen = WhichGuiIsOpen::Between;
-    screen.show(true);
+    screen.Show(true);
     animation_Gui.thisPanel->SetActive(true);
     animation_Gui.thisCanvasGroup->alpha = 0;
     float t = 0;
@@ -139,94 +236,52 @@ engine::Routine Ui_Manager::OpenScreen_CR(FadedScreen screen) {
     while (t < 1) {
         t += scene.time().deltaTime() / kFadeSeconds;
         const float in = std::clamp(t, 0.0f, 1.0f);
-        for (auto* g : screen.fadeOut)
-            if (g) g->alpha = 1 - in;
-        for (auto* g : screen.fadeIn)
-            if (g) g->alpha = in;
+        game_Gui.thisCanvasGroup->alpha = 1 - in;
+        if (s.coversButtons) main_Gui.thisCanvasGroup->alpha = 1 - in;
+        screen.thisCanvasGroup->alpha = in;
+        if (s.goldCounter) consumables_Gui.goldGroup->alpha = in;
         co_await engine::NextFrame{};
     }
     animation_Gui.thisPanel->SetActive(false);
-    whichGuiIsOpen = screen.state;
+    SetWhichGuiIsOpen(state);
+    gameObject()->scene()->events().Publish(ScreenOpened{state});
 }
 
-void Ui_Manager::CloseScreen(engine::CanvasGroup* screenGroup, const std::function<void()>& hide, bool goldCounter) {
+void Ui_Manager::CloseScreenAtOnce(WhichGuiIsOpen state) {
+    const Screen& s = ScreenOf(state);
+    if (!s.holder) return;
+    Screen_Gui& screen = s.holder(*this);
     game_Gui.thisCanvasGroup->alpha = 1;
-    if (screenGroup) screenGroup->alpha = 0;
-    if (goldCounter && consumables_Gui.goldGroup) consumables_Gui.goldGroup->alpha = 0;
-    hide();
+    screen.thisCanvasGroup->alpha = 0;
+    if (s.goldCounter) consumables_Gui.goldGroup->alpha = 0;
+    screen.Show(false);
     whichGuiIsOpen = WhichGuiIsOpen::Main_Gui;
-}
-
-void Ui_Manager::OpenFeatureScreen(FeatureScreen_Gui& s, WhichGuiIsOpen state) {
-    // A feature's own glow goes when its screen is opened.
-    engine::GameObject* glow = state == WhichGuiIsOpen::Boost_Gui         ? main_Gui.boost_Glow
-                               : state == WhichGuiIsOpen::Quests_Gui      ? main_Gui.quests_Glow
-                               : state == WhichGuiIsOpen::TimeWarp_Gui    ? main_Gui.timeWrap_Glow
-                               : state == WhichGuiIsOpen::Spin_Gui        ? main_Gui.spin_Glow
-                               : state == WhichGuiIsOpen::Leaderboard_Gui ? main_Gui.leaderboard_Glow
-                                                                          : nullptr;
-    if (glow) glow->SetActive(false);
-    const bool goldCounter = state != WhichGuiIsOpen::Leaderboard_Gui;
-    FadedScreen f;
-    f.routine = "Open" + s.holder + "_CR";
-    f.show = [&s](bool on) { s.thisPanel->SetActive(on); };
-    f.innerPanel = s.innerPanel;
-    f.fadeOut = {game_Gui.thisCanvasGroup};
-    f.fadeIn = {s.thisCanvasGroup};
-    if (goldCounter) f.fadeIn.push_back(consumables_Gui.goldGroup);
-    f.state = state;
-    OpenScreen(f);
-}
-
-void Ui_Manager::CloseFeatureScreen(FeatureScreen_Gui& s) {
-    CloseScreen(s.thisCanvasGroup, [&s] { s.thisPanel->SetActive(false); }, &s != &leaderboard_Gui);
+    if (s.coversButtons) {
+        main_Gui.thisCanvasGroup->alpha = 1;
+        main_Gui.thisPanel->SetActive(true);
+        game_Gui.thisPanel->SetActive(true);
+    }
 }
 
 void Ui_Manager::OpenCareer() {
     career_Gui.name_Txt->text = PlayerPrefs_Settings::LoadPlayerName();
     career_Gui.level_Txt->text = std::to_string(game_Manager ? game_Manager->playerLevel : 1);
-    FadedScreen f;
-    f.routine = "OpenCareer_CR";
-    f.show = [this](bool on) { career_Gui.thisPanel->SetActive(on); };
-    f.innerPanel = career_Gui.careerPanel;
-    f.fadeOut = {game_Gui.thisCanvasGroup};
-    f.fadeIn = {career_Gui.thisCanvasGroup};
-    f.state = WhichGuiIsOpen::Career_Gui;
-    OpenScreen(f);
+    FadeInScreen(WhichGuiIsOpen::Career_Gui);
 }
 
-void Ui_Manager::CloseCareer() {
-    CloseScreen(career_Gui.thisCanvasGroup, [this] { career_Gui.thisPanel->SetActive(false); }, false);
-}
+void Ui_Manager::CloseCareer() { CloseScreenAtOnce(WhichGuiIsOpen::Career_Gui); }
 
-FeatureScreen_Gui* Ui_Manager::ScreenFor(WhichGuiIsOpen state) {
-    switch (state) {
-        case WhichGuiIsOpen::TimeWarp_Gui: return &timeWarp_Gui;
-        case WhichGuiIsOpen::Boost_Gui: return &boost_Gui;
-        case WhichGuiIsOpen::Quests_Gui: return &quests_Gui;
-        case WhichGuiIsOpen::OfflineEarnings_Gui: return &offlineEarnings_Gui;
-        case WhichGuiIsOpen::Spin_Gui: return &spin_Gui;
-        case WhichGuiIsOpen::ExtraGift: return &extraGift_Gui;
-        case WhichGuiIsOpen::Leaderboard_Gui: return &leaderboard_Gui;
-        default: return nullptr;
-    }
-}
+void Ui_Manager::CloseChaneNamePanel() { whichGuiIsOpen = WhichGuiIsOpen::Career_Gui; }
 
 void Ui_Manager::Android_BackButton() {
+    // The reward dialog lies above any screen and goes first, silently.
     if (reward_Gui.thisPanel->activeSelf()) {
         CloseRewardGui();
         return;
     }
-    switch (whichGuiIsOpen) {
-        case WhichGuiIsOpen::Between: return;
-        case WhichGuiIsOpen::Shop_Gui: CloseShop(); break;
-        case WhichGuiIsOpen::Career_Gui: CloseCareer(); break;
-        case WhichGuiIsOpen::ChangeName_Gui: whichGuiIsOpen = WhichGuiIsOpen::Career_Gui; break;
-        case WhichGuiIsOpen::MachineUpgrade_Gui: CloseMachineUpgrade(); break;
-        default:
-            if (FeatureScreen_Gui* s = ScreenFor(whichGuiIsOpen)) CloseFeatureScreen(*s);
-            break;
-    }
+    const Screen& s = ScreenOf(whichGuiIsOpen);
+    if (s.back == BackKey::Ignored) return;
+    if (s.back == BackKey::Closes) CloseScreen(s.state);
     if (audio_Manager) audio_Manager->MenuBack();
 }
 
@@ -235,8 +290,8 @@ void Ui_Manager::ApplyStandingBonuses() {
     standingBonusesApplied = true;
     // The day's presents, gems and the days counted: one commit.
     Stores::Action action;
-    game_Manager->SetOfflineEarningsBoost(0.2f);
-    game_Manager->SetSpeedBoost(0.5f);
+    game_Manager->SetOfflineEarningsBoost(standingBonuses.offlineEarningsBoost);
+    game_Manager->SetSpeedBoost(standingBonuses.speedBoost);
 
     const engine::Instant now = Stores::Clock().Now();
     if (!PlayerPrefs_Saves::HasDailyBonusStartDate()) {
@@ -249,9 +304,9 @@ void Ui_Manager::ApplyStandingBonuses() {
     const int64_t periods = elapsed < 0 ? -1 : elapsed / kMicrosPerDay;
     const int64_t days = periods + 1 - PlayerPrefs_Saves::LoadDailyBonusCollectedDays();
     if (days <= 0) return;
-    const int granted = static_cast<int>(std::min<int64_t>(days, 10000));
-    if (gridController) gridController->GivePresentGoldenGift(granted * 5);
-    game_Manager->AddGems(granted * 10);
+    const int granted = static_cast<int>(std::min<int64_t>(days, standingBonuses.maxDaysAtOnce));
+    if (gridController) gridController->GivePresentGoldenGift(granted * standingBonuses.presentsPerDay);
+    game_Manager->AddGems(granted * standingBonuses.gemsPerDay);
     PlayerPrefs_Saves::SaveDailyBonusCollectedDays(PlayerPrefs_Saves::LoadDailyBonusCollectedDays() + granted);
     Stores::Flush();
 }

@@ -34,15 +34,14 @@ void ShowTab(Shop_Gui& shop, bool machines) {
     SetSprite(shop.other_Btn, machines ? shop.buttonOff : shop.buttonOn);
 }
 
-// The shop's own controls, each followed by its sound.
+// The shop's own controls, each followed by its sound (its background and back buttons close it
+// as every screen's do, from the screen table).
 void BindShopControls(Ui_Manager& ui) {
     Shop_Gui& shop = ui.shop_Gui;
     auto back = [&ui](std::function<void()> action) { return ui.WithBack(std::move(action)); };
     auto click = [&ui](std::function<void()> action) { return ui.WithClick(std::move(action)); };
     shop.machines_Btn->AddListener(back([&ui] { ui.OpenMachinesPanel(); }));
     shop.other_Btn->AddListener(back([&ui] { ui.OpenOtherPanel(); }));
-    shop.background_Btn->AddListener(back([&ui] { ui.CloseShop(); }));
-    shop.back_Btn->AddListener(back([&ui] { ui.CloseShop(); }));
     shop.facebookReward_Btn->AddListener(click([&ui] { ui.LinkFacebookReward(); }));
     shop.twitterReward_Btn->AddListener(click([&ui] { ui.LinkTwitterReward(); }));
 }
@@ -137,21 +136,12 @@ void Ui_Manager::OpenShop() {
     if (game_Manager)
         if (engine::Image* row = game_Manager->GetHighestGoldMachine())
             SnapMachinesScroll(row->gameObject()->GetComponent<engine::RectTransform>());
-    FadedScreen f;
-    f.routine = "OpenShop_CR";
-    f.show = [this](bool on) { shop_Gui.SetCanvas(on); };
-    f.innerPanel = shop_Gui.shopPanel;
-    f.fadeOut = {main_Gui.thisCanvasGroup, game_Gui.thisCanvasGroup};
-    f.fadeIn = {shop_Gui.thisCanvasGroup, consumables_Gui.goldGroup};
-    f.state = WhichGuiIsOpen::Shop_Gui;
-    OpenScreen(f);
+    FadeInScreen(WhichGuiIsOpen::Shop_Gui);
 }
 
 void Ui_Manager::CloseShop() {
-    CloseScreen(shop_Gui.thisCanvasGroup, [this] { shop_Gui.SetCanvas(false); }, true);
-    main_Gui.thisCanvasGroup->alpha = 1;
-    main_Gui.thisPanel->SetActive(true);
-    game_Gui.thisPanel->SetActive(true);
+    // The game screen's buttons come back with it.
+    CloseScreenAtOnce(WhichGuiIsOpen::Shop_Gui);
     // The tutorial's step on closing comes with the tutorial.
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,36 @@ TEST(CanvasRect, NestedRectsFollowTheScaledParent) {
     ExpectRect(CanvasRect(*panel), {135, 240, 270, 480});
     ExpectRect(CanvasRect(*group), {135, 240, 270, 480});
     ExpectRect(CanvasRect(*icon), {295, 455, 50, 50});
+}
+
+TEST(CanvasRect, AnInterfaceObjectIsPlacedByItsRectAndRefusesAPosition) {
+    Scene scene;
+    GameObject* canvas = MakeCanvas(scene, "canvas", 0);
+    GameObject* pill =
+        MakeWidget(scene, "pill", canvas, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 350}, {700, 110});
+    GameObject* truck = scene.CreateObject("truck");
+    EXPECT_TRUE(pill->transform().placedByRect());
+    EXPECT_FALSE(truck->transform().placedByRect());
+
+    // A world object goes where its position says.
+    truck->transform().SetPosition({2, 3, 0});
+    EXPECT_EQ(truck->transform().position(), (Vec3{2, 3, 0}));
+
+    // An interface object: a position would be ignored by the layout, so it is refused by name.
+    for (auto place : {+[](Transform& t) { t.SetPosition({0, 470, 0}); },
+                       +[](Transform& t) { t.SetLocalPosition({0, 470, 0}); }}) {
+        try {
+            place(pill->transform());
+            ADD_FAILURE() << "a position was taken by an interface object";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find("\"pill\""), std::string::npos) << e.what();
+        }
+    }
+    ExpectRect(CanvasRect(*pill), {190, 1255, 700, 110});
+    // Its rect places it; its scale still applies about the pivot.
+    pill->GetComponent<RectTransform>()->anchoredPosition = {0, 470};
+    pill->transform().SetLocalScale({0.5f, 0.5f, 1});
+    ExpectRect(CanvasRect(*pill), {365, 1402.5f, 350, 55});
 }
 
 TEST(CanvasGroups, AlphaMultipliesAndAnyGroupCanSayNo) {

@@ -2,13 +2,20 @@
 // and the reveal's unlocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "GameFixture.h"
+#include "app/Dump.h"
 #include "engine/Audio.h"
 #include "economy/CalculationUtility.h"
 #include "engine/Widgets.h"
 #include "grid/MergeAnimation.h"
 #include "persistence/PlayerPrefs_Saves.h"
 #include "persistence/PlayerPrefs_Settings.h"
+#include "ui/UiEvents.h"
 
 namespace {
 
@@ -27,7 +34,7 @@ protected:
         game_->scene().input().PressKey(engine::Key::Escape);
         Steps(1);
     }
-    FeatureScreen_Gui& quests() { return ui().quests_Gui; }
+    Screen_Gui& quests() { return ui().quests_Gui; }
     engine::RecordingAudioBackend audio_;
 };
 
@@ -57,14 +64,14 @@ TEST_F(LoadingTest, EveryScreenWaitsTransparentBehindTheLoadingScreen) {
 }
 
 TEST_F(ScreensTest, AScreenFadesInThenTakesItsStateAndClosesAtOnce) {
-    ui().OpenFeatureScreen(quests(), WhichGuiIsOpen::Quests_Gui);
+    ui().OpenScreen(WhichGuiIsOpen::Quests_Gui);
     EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::Between);
     EXPECT_TRUE(ui().animation_Gui.thisPanel->activeSelf());
     Steps(8);
     EXPECT_GT(quests().thisCanvasGroup->alpha, 0);
     EXPECT_LT(quests().thisCanvasGroup->alpha, 1);
     // Opening again before the fade ends starts it over.
-    ui().OpenFeatureScreen(quests(), WhichGuiIsOpen::Quests_Gui);
+    ui().OpenScreen(WhichGuiIsOpen::Quests_Gui);
     Steps(1);
     EXPECT_LT(quests().thisCanvasGroup->alpha, 0.15f);
     int steps = 1;
@@ -95,7 +102,7 @@ TEST_F(ScreensTest, TheBackKey) {
     EXPECT_EQ(audio_.played, std::vector<std::string>{"MenuBack"});
 
     // During a fade: nothing, not even a sound.
-    ui().OpenFeatureScreen(quests(), WhichGuiIsOpen::Quests_Gui);
+    ui().OpenScreen(WhichGuiIsOpen::Quests_Gui);
     audio_.played.clear();
     PressBack();
     EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::Between);
@@ -250,4 +257,183 @@ TEST_F(ScreensTest, TheNewMachineDialogCanBeClosedOnceItsCloseMarkHasPoppedIn) {
     }
     EXPECT_EQ(ui().machineUpgrade_Gui.earningText->text,
               CalculationUtility::FormatNumber(gm().MachinesValues[49].production) + "/sec");
+}
+
+TEST_F(ScreensTest, TheNewMachineDialogShowsItsEarningsHighWithUnlocksAndInTheMiddleWithout) {
+    MachineUpgrade_Gui& d = ui().machineUpgrade_Gui;
+    auto centre = [](const engine::RectTransform* rect) {
+        return engine::CanvasRect(*rect->gameObject()).center();
+    };
+    const engine::Vec2 top = centre(d.earningsRect), middle = centre(d.middleEarningsRect);
+    ASSERT_GT(middle.y, top.y + 50);  // two places far enough apart to tell
+    // Alternating, so that each case has to move the pill from where the one before left it.
+    const struct {
+        bool unlock;
+        engine::Vec2 at;
+    } cases[] = {{false, middle}, {true, top}, {false, middle}, {true, top}};
+    for (const auto& c : cases) {
+        ui().OpenMachineUpgrade();
+        ui().MachineUpgradeIsOpen(3, c.unlock);
+        Seconds(1.7);  // everything shown
+        const engine::Vec2 at = centre(d.earningsRect);
+        EXPECT_NEAR(at.x, c.at.x, 1e-3f) << (c.unlock ? "with" : "without") << " an unlock";
+        EXPECT_NEAR(at.y, c.at.y, 1e-3f) << (c.unlock ? "with" : "without") << " an unlock";
+        ui().CloseMachineUpgrade();
+    }
+}
+
+namespace {
+
+// What the player sees of each screen that fades in: the button that opens it (none: the game
+// opens it), the glow its opening hides, and whether the gold counter comes with it.
+struct FadedCase {
+    WhichGuiIsOpen state;
+    const char* dumpName;
+    const char* holder;  // its widgets' names begin with it
+    const char* opener;
+    const char* glow;
+    bool goldCounter;
+    bool coversButtons;  // the game screen's buttons fade out too
+};
+using S = WhichGuiIsOpen;
+const FadedCase kFaded[] = {
+    {S::Shop_Gui, "Shop_Gui", "Shop_Gui", "Main_Gui.shop_Btn", nullptr, true, true},
+    {S::TimeWarp_Gui, "TimeWarp_Gui", "TimeWarp_Gui", "Main_Gui.timeWarp_Btn", "Main_Gui.timeWrap_Glow", true,
+     false},
+    {S::Boost_Gui, "Boost_Gui", "Boost_Gui", "Main_Gui.boost_Btn", "Main_Gui.boost_Glow", true, false},
+    {S::Quests_Gui, "Quests_Gui", "Quests_Gui", "Main_Gui.quests_Btn", "Main_Gui.quests_Glow", true, false},
+    {S::OfflineEarnings_Gui, "OfflineEarnings_Gui", "OfflineEarnings_Gui", nullptr, nullptr, true, false},
+    {S::Spin_Gui, "Spin_Gui", "Spin_Gui", "Main_Gui.spin_Btn", "Main_Gui.spin_Glow", true, false},
+    {S::ExtraGift, "ExtraGift", "ExtraGift_Gui", nullptr, nullptr, true, false},
+    {S::Career_Gui, "Career_Gui", "Career_Gui", "Main_Gui.career_Btn", nullptr, false, false},
+    {S::Leaderboard_Gui, "Leaderboard_Gui", "Leaderboard_Gui", "Main_Gui.leaderBoard_Btn",
+     "Main_Gui.leaderboard_Glow", false, false},
+};
+
+}  // namespace
+
+TEST_F(ScreensTest, EveryScreenOpensAndClosesByItsBackgroundItsBackButtonAndTheBackKey) {
+    // Every screen of the table is one of these, so a new screen comes with its case.
+    for (const Ui_Manager::Screen& row : Ui_Manager::Screens()) {
+        if (!row.holder) continue;
+        const bool listed = std::any_of(std::begin(kFaded), std::end(kFaded),
+                                        [&](const FadedCase& c) { return c.state == row.state; });
+        EXPECT_TRUE(listed) << row.name << " has no case here";
+    }
+    // Every feature's button shown, as for a player who has reached machine 8.
+    MergeAnimation& reveal = *game_->scene().FindWithTag("MergeAnimation")->GetComponent<MergeAnimation>();
+    for (int n = 3; n <= 8; ++n) reveal.UnlockData(n, false);
+    const WidgetRegistry& widgets = game_->widgets();
+    auto dumped = [&] { return DumpState(*game_)["whichGuiIsOpen"].get<std::string>(); };
+    auto click = [&](const std::string& name) {
+        widgets.Object(name)->GetComponent<engine::Button>()->Click();
+    };
+    const float goldAtRest = ui().consumables_Gui.goldGroup->alpha;
+    std::vector<WhichGuiIsOpen> opened;
+    game_->scene().events().Subscribe<ScreenOpened>(&opened,
+                                                    [&](const ScreenOpened& e) { opened.push_back(e.screen); });
+    enum class Way { BackButton, Background, BackKey };
+    for (const FadedCase& c : kFaded) {
+        const std::string holder = c.holder;
+        for (Way way : {Way::BackButton, Way::Background, Way::BackKey}) {
+            SCOPED_TRACE(std::string(c.dumpName) + " closed by " +
+                         (way == Way::BackButton   ? "its back button"
+                          : way == Way::Background ? "its background"
+                                                   : "the back key"));
+            if (c.glow) widgets.Object(c.glow)->SetActive(true);
+            audio_.played.clear();
+            if (c.opener)
+                click(c.opener);
+            else
+                ui().OpenScreen(c.state);
+            const std::vector<std::string> clicked = {"MenuClick"};
+            EXPECT_EQ(audio_.played, c.opener ? clicked : std::vector<std::string>{});
+            EXPECT_EQ(dumped(), "Between");
+            opened.clear();
+            Seconds(0.3);
+            EXPECT_EQ(ui().whichGuiIsOpen, c.state);
+            EXPECT_EQ(opened, std::vector<WhichGuiIsOpen>{c.state});
+            EXPECT_EQ(dumped(), c.dumpName);
+            EXPECT_EQ(engine::EffectiveAlpha(*widgets.Object(holder + ".back_Btn")), 1);
+            EXPECT_TRUE(widgets.Object(holder + ".back_Btn")->activeInHierarchy());
+            EXPECT_EQ(ui().consumables_Gui.goldGroup->alpha, c.goldCounter ? 1 : goldAtRest);
+            EXPECT_EQ(ui().main_Gui.thisCanvasGroup->alpha, c.coversButtons ? 0 : 1);
+            EXPECT_EQ(ui().game_Gui.thisCanvasGroup->alpha, 0);
+            if (c.glow) {
+                EXPECT_FALSE(widgets.Object(c.glow)->activeSelf());
+            }
+
+            audio_.played.clear();
+            if (way == Way::BackButton) click(holder + ".back_Btn");
+            if (way == Way::Background) click(holder + ".background_Btn");
+            if (way == Way::BackKey) PressBack();
+            EXPECT_EQ(ui().whichGuiIsOpen, WhichGuiIsOpen::Main_Gui);
+            EXPECT_EQ(dumped(), "Main_Gui");
+            EXPECT_EQ(audio_.played, std::vector<std::string>{"MenuBack"});
+            // Hidden, or for the shop its canvas off: nothing of it takes a tap any more.
+            const engine::GameObject* back = widgets.Object(holder + ".back_Btn");
+            EXPECT_FALSE(back->activeInHierarchy() && back->GetComponent<engine::Button>()->IsUsable() &&
+                         engine::EffectiveAlpha(*back) > 0);
+            EXPECT_EQ(ui().consumables_Gui.goldGroup->alpha, c.goldCounter ? 0 : goldAtRest);
+            EXPECT_EQ(ui().main_Gui.thisCanvasGroup->alpha, 1);
+            EXPECT_EQ(ui().game_Gui.thisCanvasGroup->alpha, 1);
+            EXPECT_TRUE(ui().main_Gui.thisPanel->activeSelf());
+        }
+    }
+    game_->scene().events().Disconnect(&opened);
+}
+
+TEST_F(ScreensTest, TheBackKeyInEveryStateWithoutAFadedScreen) {
+    const struct {
+        WhichGuiIsOpen state;
+        WhichGuiIsOpen after;
+        bool sound;
+    } cases[] = {
+        {WhichGuiIsOpen::Between, WhichGuiIsOpen::Between, false},
+        {WhichGuiIsOpen::Main_Gui, WhichGuiIsOpen::Main_Gui, true},
+        {WhichGuiIsOpen::Game_Gui, WhichGuiIsOpen::Game_Gui, true},
+        {WhichGuiIsOpen::ChangeName_Gui, WhichGuiIsOpen::Career_Gui, true},  // back to the career screen
+        {WhichGuiIsOpen::LevelUp_Gui, WhichGuiIsOpen::LevelUp_Gui, true},
+        {WhichGuiIsOpen::Reward_Gui, WhichGuiIsOpen::Reward_Gui, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToString(c.state));
+        ui().SetWhichGuiIsOpen(c.state);
+        audio_.played.clear();
+        PressBack();
+        EXPECT_EQ(DumpState(*game_)["whichGuiIsOpen"], ToString(c.after));
+        EXPECT_EQ(audio_.played.size(), c.sound ? 1u : 0u);
+    }
+    // The new-machine dialog goes as soon as it has its state, before its close mark shows.
+    ui().SetWhichGuiIsOpen(WhichGuiIsOpen::Main_Gui);
+    ui().OpenMachineUpgrade();
+    ui().MachineUpgradeIsOpen(3, false);
+    audio_.played.clear();
+    PressBack();
+    EXPECT_FALSE(ui().machineUpgrade_Gui.thisPanel->activeSelf());
+    EXPECT_EQ(DumpState(*game_)["whichGuiIsOpen"], "Main_Gui");
+    EXPECT_EQ(audio_.played, std::vector<std::string>{"MenuBack"});
+}
+
+TEST(ScreenTable, EveryStateHasItsNameAsTheDumpWritesIt) {
+    const std::pair<WhichGuiIsOpen, const char*> names[] = {
+        {WhichGuiIsOpen::Between, "Between"},
+        {WhichGuiIsOpen::Main_Gui, "Main_Gui"},
+        {WhichGuiIsOpen::Game_Gui, "Game_Gui"},
+        {WhichGuiIsOpen::Shop_Gui, "Shop_Gui"},
+        {WhichGuiIsOpen::TimeWarp_Gui, "TimeWarp_Gui"},
+        {WhichGuiIsOpen::Boost_Gui, "Boost_Gui"},
+        {WhichGuiIsOpen::Quests_Gui, "Quests_Gui"},
+        {WhichGuiIsOpen::OfflineEarnings_Gui, "OfflineEarnings_Gui"},
+        {WhichGuiIsOpen::Spin_Gui, "Spin_Gui"},
+        {WhichGuiIsOpen::ExtraGift, "ExtraGift"},
+        {WhichGuiIsOpen::Career_Gui, "Career_Gui"},
+        {WhichGuiIsOpen::Leaderboard_Gui, "Leaderboard_Gui"},
+        {WhichGuiIsOpen::ChangeName_Gui, "ChangeName_Gui"},
+        {WhichGuiIsOpen::MachineUpgrade_Gui, "MachineUpgrade_Gui"},
+        {WhichGuiIsOpen::LevelUp_Gui, "LevelUp_Gui"},
+        {WhichGuiIsOpen::Reward_Gui, "Reward_Gui"},
+    };
+    ASSERT_EQ(Ui_Manager::Screens().size(), std::size(names));
+    for (const auto& [state, name] : names) EXPECT_STREQ(ToString(state), name);
 }
