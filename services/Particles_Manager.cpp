@@ -25,7 +25,8 @@ engine::ParticleSystem& AddEmitter(engine::GameObject* obj, const std::string& s
 
 std::unique_ptr<engine::Component> Particles_Manager::Clone() const { return std::make_unique<Particles_Manager>(); }
 
-void Particles_Manager::Build(int goldPool, int textPool, engine::Vec2 destination, engine::Vec2 trashPosition) {
+void Particles_Manager::Build(engine::Vec2 destination, engine::Vec2 trashPosition) {
+    const int goldPool = goldParticles, textPool = gainGoldTexts;
     engine::Scene& scene = *gameObject()->scene();
     engine::GameObject* root = gameObject();
     for (int i = 0; i < goldPool; ++i) {

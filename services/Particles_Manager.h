@@ -16,6 +16,9 @@ class Transform;
 class ParticleSystem;
 class Text;
 }  // namespace engine
+namespace content {
+class Node;
+}  // namespace content
 class Game_Manager;
 
 class Particles_Manager : public engine::Component {
@@ -47,9 +50,14 @@ public:
     // Floating amounts start at most this far from the middle (world units), so that one paid on
     // the road by the screen's edge stays readable.
     float gainGoldMaxX = 3.3f;
+    // The pools: gold bursts and floating amounts that can play at once.
+    int goldParticles = 15, gainGoldTexts = 15;
 
+    // This manager's part of tuning.json; throws ContentError naming the file and the field, and
+    // changes nothing then.
+    void Load(const content::Node& tuning);
     // Builds the pools and effect objects in the scene; the destination is the level bar's world point.
-    void Build(int goldPool, int textPool, engine::Vec2 destination, engine::Vec2 trashPosition);
+    void Build(engine::Vec2 destination, engine::Vec2 trashPosition);
 
     void PlayGoldParticle(engine::Vec3 where);
     void PlayGlowParticle(engine::Vec2 where);

@@ -1,5 +1,6 @@
 // The road from its content file: waypoints, trigger areas, asphalt and the truck templates.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "economy/CalculationUtility.h"
@@ -11,15 +12,15 @@
 #include "trucks/Truck.h"
 #include "trucks/TruckController.h"
 #include "trucks/TruckLook.h"
-#include "ui/ContentJson.h"
+#include "content/ContentJson.h"
+#include "content/Tags.h"
 
 using content::Ctx;
-using content::json;
 
 namespace {
 
 constexpr float kRadToDeg = 57.2957795f;
-const char* const kTriggerTags[] = {"StartPoint", "EndPoint", "PassingExit"};
+const char* const kTriggerTags[] = {tag::StartPoint, tag::EndPoint, tag::PassingExit};
 
 // Content ranges, in world units. A truck moves at most kMaxSpeed / 60 a step, less than the
 // smallest collider plus the smallest trigger, so that no trigger is ever driven past unseen.
@@ -30,70 +31,43 @@ constexpr size_t kMaxPoints = 1000;
 constexpr int kMaxOrder = 1000;                     // sorting orders
 constexpr size_t kSpriteChars = 64;
 
-float InRange(const json& obj, const std::string& key, const Ctx& ctx, double lo, double hi) {
-    return static_cast<float>(content::NumberIn(content::Require(obj, key, ctx), ctx / key, lo, hi));
+engine::Vec2 Square(float v) { return {v, v}; }
+
+engine::SpriteColor Color(const content::Node& node, const std::string& key) {
+    const std::array<float, 4> c = node.Rgba(key);
+    return {c[0], c[1], c[2], c[3]};
 }
 
-engine::Vec2 Size(const json& obj, const std::string& key, const Ctx& ctx, float lo, float hi) {
-    return content::Vec2In(content::Require(obj, key, ctx), ctx / key, {lo, lo}, {hi, hi});
-}
-
-engine::Vec2 Offset(const json& obj, const std::string& key, const Ctx& ctx, float reach) {
-    return content::Vec2In(content::Require(obj, key, ctx), ctx / key, {-reach, -reach}, {reach, reach});
-}
-
-int Order(const json& obj, const std::string& key, const Ctx& ctx) {
-    return content::IntIn(content::Require(obj, key, ctx), ctx / key, -kMaxOrder, kMaxOrder);
-}
-
-std::string Text(const json& obj, const std::string& key, const Ctx& ctx) {
-    return content::TextIn(content::Require(obj, key, ctx), ctx / key, kSpriteChars);
-}
-
-engine::SpriteColor Color(const json& obj, const std::string& key, const Ctx& ctx) {
-    const json& v = content::Require(obj, key, ctx);
-    Ctx c = ctx / key;
-    if (!v.is_array() || v.size() != 4) c.Fail("expected an array of four numbers (r, g, b, a)");
-    float f[4];
-    for (size_t i = 0; i < 4; ++i) {
-        f[i] = static_cast<float>(content::Number(v[i], c[i]));
-        if (f[i] < 0 || f[i] > 1) c[i].Fail("expected a number from 0 to 1");
-    }
-    return {f[0], f[1], f[2], f[3]};
-}
-
-std::vector<engine::Vec2> Points(const json& root, const std::string& key, size_t least, const Ctx& ctx) {
-    Ctx c = ctx / key;
-    const json& list = content::Array(content::Require(root, key, ctx), c);
+std::vector<engine::Vec2> Points(const content::Node& root, const std::string& key, size_t least) {
+    const std::vector<content::Node> list = root.Array(key);
+    const Ctx c = root.ctx() / key;
     if (list.size() < least) c.Fail("expected at least " + std::to_string(least) + " points");
     if (list.size() > kMaxPoints) c.Fail("expected at most " + std::to_string(kMaxPoints) + " points");
     std::vector<engine::Vec2> out;
     for (size_t i = 0; i < list.size(); ++i) {
-        out.push_back(content::Vec2In(list[i], c[i], kWorld * -1.0f, kWorld));
+        out.push_back(list[i].AsVec2(kWorld * -1.0f, kWorld));
         if (i > 0 && out[i] == out[i - 1]) c[i].Fail("repeats the point before it");
     }
     return out;
 }
 
-TruckLook ReadLook(const json& root, const Ctx& ctx) {
-    Ctx c = ctx / "truck";
-    const json& t = content::Require(root, "truck", ctx);
+TruckLook ReadLook(const content::Node& root) {
+    const content::Node t = root.Object("truck");
     TruckLook look;
-    look.speed = InRange(t, "speed", c, 0.1, kMaxSpeed);
-    look.size = Size(t, "size", c, kMinExtent, 3);
-    look.collider = Size(t, "collider", c, kMinExtent, 3);
-    look.sprite = Text(t, "sprite", c);
-    look.loadedSprite = Text(t, "loadedSprite", c);
-    look.sortingOrder = Order(t, "sortingOrder", c);
-    const json& shadow = content::Require(t, "shadow", c);
-    look.shadowColor = Color(shadow, "color", c / "shadow");
-    look.shadowOffset = Offset(shadow, "offset", c / "shadow", 1);
-    const json& trail = content::Require(t, "trail", c);
-    Ctx tc = c / "trail";
-    look.trailSprite = Text(trail, "sprite", tc);
-    look.trailColor = Color(trail, "color", tc);
-    look.trailSize = Size(trail, "size", tc, 0.05f, 3);
-    look.trailOffset = Offset(trail, "offset", tc, 3);
+    look.speed = t.Float("speed", 0.1, kMaxSpeed);
+    look.size = t.Vec2("size", Square(kMinExtent), Square(3));
+    look.collider = t.Vec2("collider", Square(kMinExtent), Square(3));
+    look.sprite = t.Text("sprite", kSpriteChars);
+    look.loadedSprite = t.Text("loadedSprite", kSpriteChars);
+    look.sortingOrder = t.Int("sortingOrder", -kMaxOrder, kMaxOrder);
+    const content::Node shadow = t.Object("shadow");
+    look.shadowColor = Color(shadow, "color");
+    look.shadowOffset = shadow.Vec2("offset", Square(-1), Square(1));
+    const content::Node trail = t.Object("trail");
+    look.trailSprite = trail.Text("sprite", kSpriteChars);
+    look.trailColor = Color(trail, "color");
+    look.trailSize = trail.Vec2("size", Square(0.05f), Square(3));
+    look.trailOffset = trail.Vec2("offset", Square(-3), Square(3));
     return look;
 }
 
@@ -166,7 +140,7 @@ engine::GameObject* BuildTruckTemplate(engine::Scene& scene, const TruckLook& lo
                                        engine::GameObject* parent) {
     const int n = level + 1;
     engine::GameObject* body = scene.CreateObject("TruckTemplate_" + std::to_string(n), parent);
-    body->tag = "Truck";
+    body->tag = tag::Truck;
     body->layer = engine::Layers::NameToLayer("Truck");
     auto& empty = body->AddComponent<engine::SpriteRenderer>();
     empty.sprite = look.SpriteFor(look.sprite, n);
@@ -214,23 +188,27 @@ engine::GameObject* BuildTruckTemplate(engine::Scene& scene, const TruckLook& lo
 }
 
 void TruckController::LoadRoad(engine::Scene& scene, const std::string& roadJsonPath) {
-    json root = content::LoadFile(roadJsonPath);
-    Ctx ctx{roadJsonPath, ""};
-    if (!root.is_object()) ctx.Fail("expected an object");
+    const content::Node root = content::Node::File(roadJsonPath);
+    if (!root.value().is_object()) root.ctx().Fail("expected an object");
 
     // Read everything first, so that bad content leaves the scene as it was.
-    TruckLook look = ReadLook(root, ctx);
-    std::vector<engine::Vec2> loop = Points(root, "loop", 3, ctx);
-    std::vector<engine::Vec2> entry = Points(root, "entry", 2, ctx);
-    std::vector<engine::Vec2> exit = Points(root, "exit", 2, ctx);
+    TruckLook look = ReadLook(root);
+    std::vector<engine::Vec2> loop = Points(root, "loop", 3);
+    std::vector<engine::Vec2> entry = Points(root, "entry", 2);
+    std::vector<engine::Vec2> exit = Points(root, "exit", 2);
 
-    Ctx rc = ctx / "road";
-    const json& road = content::Require(root, "road", ctx);
-    std::string roadSprite = Text(road, "sprite", rc);
-    float roadWidth = InRange(road, "width", rc, 0.1, 3);
+    const content::Node road = root.Object("road");
+    std::string roadSprite = road.Text("sprite", kSpriteChars);
+    float roadWidth = road.Float("width", 0.1, 3);
     // Pieces shorter than this would lay thousands of sprites along the loop.
-    float pieceLength = InRange(road, "pieceLength", rc, 0.1, 10);
-    int roadOrder = Order(road, "sortingOrder", rc);
+    float pieceLength = road.Float("pieceLength", 0.1, 10);
+    int roadOrder = road.Int("sortingOrder", -kMaxOrder, kMaxOrder);
+
+    // A tapped truck drives at most twice as fast; trucks enter the road one after another.
+    const content::Node traffic = root.Object("traffic");
+    const float tapBoost = traffic.Float("tapBoost", 0.05, 1);
+    const float tapBoostSeconds = traffic.Float("tapBoostSeconds", 0.1, 60);
+    const float entrySpacing = traffic.Float("entrySpacingSeconds", 0.05, 10);
 
     struct Area {
         std::string tag;
@@ -238,22 +216,20 @@ void TruckController::LoadRoad(engine::Scene& scene, const std::string& roadJson
         float radius;
     };
     std::vector<Area> areas;
-    Ctx tc = ctx / "triggers";
-    const json& triggers = content::Array(content::Require(root, "triggers", ctx), tc);
-    for (size_t i = 0; i < triggers.size(); ++i) {
-        Ctx ec = tc[i];
+    for (const content::Node& trigger : root.Array("triggers")) {
         Area a;
-        a.tag = content::String(content::Require(triggers[i], "tag", ec), ec / "tag");
-        if (std::none_of(std::begin(kTriggerTags), std::end(kTriggerTags), [&](const char* t) { return a.tag == t; }))
-            (ec / "tag").Fail("expected \"StartPoint\", \"EndPoint\" or \"PassingExit\"");
-        a.position = content::Vec2In(content::Require(triggers[i], "position", ec), ec / "position",
-                                     kWorld * -1.0f, kWorld);
-        a.radius = InRange(triggers[i], "radius", ec, kMinExtent, 2);
+        a.tag = kTriggerTags[trigger.OneOf("tag", {kTriggerTags[0], kTriggerTags[1], kTriggerTags[2]})];
+        a.position = trigger.Vec2("position", kWorld * -1.0f, kWorld);
+        a.radius = trigger.Float("radius", kMinExtent, 2);
         areas.push_back(a);
     }
     for (const char* tag : kTriggerTags)
         if (std::none_of(areas.begin(), areas.end(), [&](const Area& a) { return a.tag == tag; }))
-            tc.Fail(std::string("no trigger tagged \"") + tag + "\"");
+            (root.ctx() / "triggers").Fail(std::string("no trigger tagged \"") + tag + "\"");
+
+    instantBoost = tapBoost;
+    instantBoostSeconds = tapBoostSeconds;
+    entrySpacingSeconds = entrySpacing;
 
     // The road: waypoints, asphalt under everything on the grid, trigger areas.
     engine::GameObject* holder = scene.CreateObject("Road");

@@ -3,7 +3,7 @@
 #include "engine/Scene.h"
 #include "engine/ScrollRect.h"
 #include "engine/Widgets.h"
-#include "ui/ContentJson.h"
+#include "content/ContentJson.h"
 
 using content::Ctx;
 using content::json;

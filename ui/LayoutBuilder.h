@@ -2,19 +2,14 @@
 // A bad layout stops the start with a message naming the file and the field.
 #pragma once
 #include <map>
-#include <stdexcept>
 #include <string>
+
+#include "content/ContentError.h"
 
 namespace engine {
 class GameObject;
 class Scene;
 }  // namespace engine
-
-// A content file that cannot be used; the message names the file and the field.
-class ContentError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class WidgetRegistry {
 public:

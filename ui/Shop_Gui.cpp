@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/ScrollRect.h"
 #include "engine/Widgets.h"
-#include "ui/ContentJson.h"
+#include "content/ContentJson.h"
 #include "ui/LayoutBuilder.h"
 
 using engine::Button;
@@ -47,12 +47,6 @@ void CheckTemplateRow(const WidgetRegistry& r, const GameObject& row) {
 
 }  // namespace
 
-void Shop_Gui::SetCanvas(bool on) {
-    if (!thisCanvas) return;
-    thisCanvas->enabled = on;
-    thisCanvas->raycasterEnabled = on;
-}
-
 void Shop_Gui::CloseDefault_Items() {
     for (GameObject* item : defaultItems)
         if (item) item->SetActive(false);
@@ -61,7 +55,7 @@ void Shop_Gui::CloseDefault_Items() {
 void Shop_Gui::Bind(const WidgetRegistry& r) {
     thisCanvas = r.Get<engine::Canvas>("Shop_Gui.thisCanvas");
     thisCanvasGroup = r.Get<CanvasGroup>("Shop_Gui.thisCanvas");
-    shopPanel = &r.Object("Shop_Gui.shopPanel")->transform();
+    innerPanel = &r.Object("Shop_Gui.shopPanel")->transform();
     machinesPanel = r.Object("Shop_Gui.machinesPanel");
     otherPanel = r.Object("Shop_Gui.otherPanel");
     machines_Btn = r.Get<Button>("Shop_Gui.machines_Btn");
@@ -90,24 +84,26 @@ void Shop_Gui::Bind(const WidgetRegistry& r) {
 }
 
 void Shop_Gui::LoadLinks(const std::string& path) {
-    using content::Ctx;
-    content::json root = content::LoadFile(path);
-    Ctx ctx{path, ""};
+    const content::Node root = content::Node::File(path);
     // Only web addresses: they go to the system as they stand.
     auto address = [&](const char* key) {
-        Ctx kc = ctx / key;
-        std::string a = content::String(content::Require(root, key, ctx), kc);
+        const content::Ctx kc = root.ctx() / key;
+        std::string a = content::String(root.Field(key).value(), kc);
         if (a.rfind("https://", 0) != 0 || a.size() <= 8) kc.Fail("expected an address starting with \"https://\"");
         if (a.size() > 200) kc.Fail("expected an address of at most 200 characters");
         for (unsigned char ch : a)
             if (ch <= ' ' || ch == 0x7F) kc.Fail("an address has no spaces or control characters");
         return a;
     };
-    facebookAddress = address("facebook");
-    twitterAddress = address("twitter");
+    // Read everything first, so that bad content leaves the shop as it was.
+    std::string facebook = address("facebook");
+    std::string twitter = address("twitter");
     // Gems, shown as "+N" on the button.
-    rewardSocialMedia =
-        content::IntIn(content::Require(root, "rewardSocialMedia", ctx), ctx / "rewardSocialMedia", 0, 10000);
+    const int reward = root.Int("rewardSocialMedia", 0, 10000);
+
+    facebookAddress = std::move(facebook);
+    twitterAddress = std::move(twitter);
+    rewardSocialMedia = reward;
 }
 
 namespace ScrollRectExtensions {

@@ -120,6 +120,18 @@ TEST(BadInput, BadScriptsAndOptionsAreRefusedWithTheirExitCodeAndWhy) {
         {"wait 1\ndrag GridCell_0 0x10,5\n", "", 2, {"line 2", "\"0x10,5\""}},
         {"tap 1081,10\n", "", 2, {"line 1", "outside the 1080 x 1920 canvas"}},
         {"tap 10,1920.5\n", "", 2, {"line 1", "outside the 1080 x 1920 canvas"}},
+        // Pointer ids: digits right after the verb's mark, within their limit.
+        {"tap#-1 GridCell_0\n", "", 2, {"line 1", "\"-1\"", "pointer id"}},
+        {"tap#+2 GridCell_0\n", "", 2, {"line 1", "\"+2\""}},
+        {"tap#0x2 GridCell_0\n", "", 2, {"line 1", "\"0x2\""}},
+        {"tap#1e1 GridCell_0\n", "", 2, {"line 1", "\"1e1\""}},
+        {"tap#2.5 GridCell_0\n", "", 2, {"line 1", "\"2.5\""}},
+        {"tap#100 GridCell_0\n", "", 2, {"line 1", "\"100\"", "0 to 99"}},
+        {"tap# 2 GridCell_0\n", "", 2, {"line 1", "\"\"", "pointer id"}},
+        {"tap #2 GridCell_0\n", "", 2, {"line 1", "usage: tap TARGET"}},
+        {"drag#3 GridCell_0\n", "", 2, {"line 1", "usage: drag FROM TO"}},
+        {"drag#3 GridCell_0 -1,5\n", "", 2, {"line 1", "\"-1,5\""}},
+        {"wait#2 1\n", "", 2, {"line 1", "usage: wait SECONDS"}},  // elsewhere # starts a comment
         // Options.
         {"", "--seed -1", 2, {"--seed", "\"-1\""}},
         {"", "--seed +7", 2, {"--seed", "\"+7\""}},
@@ -170,6 +182,7 @@ TEST(BadInput, PlainNumbersAtTheirLimitsAreAccepted) {
     GameDir dir;
     RunResult r = RunScript(dir,
                             "wait 0.05\nwait 0\nclock +3155760000\ntap 1080,1920\ntap 0,0.5\n"
+                            "tap#0 0,0\ntap#99 1,1 # pointer 99\ndrag#07 0,0 2,2\n"
                             "dump " + dir / "state.json" + "\n",
                             "--seed 18446744073709551615", "2024-02-29 23:59:59");
     EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -191,6 +204,7 @@ TEST(BadInput, ContentOutOfRangeNamesTheFileAndField) {
          "LevelUp_Gui.RewardsValues[0].levelIndex"},
         {"tuning.json", "/Game_Manager/highestMachineIndex", 999, "Game_Manager.highestMachineIndex"},
         {"tuning.json", "/Game_Gui/rateHighestMachine", 52, "Game_Gui.rateHighestMachine"},
+        {"tuning.json", "/Loading_Gui/Loading_Delay", 0, "Loading_Gui.Loading_Delay"},
         {"tuning.json", "/GridController/parkingSlotSize", {0, 0}, "GridController.parkingSlotSize[0]"},
         {"tuning.json", "/GridController/gridOriginY", 1e9, "GridController.gridOriginY"},
         {"tuning.json", "/GridController/trashPosition", {50, 0}, "GridController.trashPosition[0]"},
@@ -199,6 +213,21 @@ TEST(BadInput, ContentOutOfRangeNamesTheFileAndField) {
          "GridController.presentSetups[0].maxTime"},
         {"tuning.json", "/GridController/presentSetups/2/minSpawnLevelDistance", -1,
          "GridController.presentSetups[2].minSpawnLevelDistance"},
+        {"tuning.json", "/Game_Manager/maxOfflineSeconds", 1e9, "Game_Manager.maxOfflineSeconds"},
+        {"tuning.json", "/GridController/presentAutoOpenSeconds", 0, "GridController.presentAutoOpenSeconds"},
+        {"tuning.json", "/GridController/mergeBumpOffset", 9, "GridController.mergeBumpOffset"},
+        {"tuning.json", "/GridController/mergeBumpSeconds", 0, "GridController.mergeBumpSeconds"},
+        {"tuning.json", "/GridController/trashRefundCap", -1, "GridController.trashRefundCap"},
+        {"tuning.json", "/Ui_Manager/standingBonuses/offlineEarningsBoost", -0.5,
+         "Ui_Manager.standingBonuses.offlineEarningsBoost"},
+        {"tuning.json", "/Ui_Manager/standingBonuses/speedBoost", 50,
+         "Ui_Manager.standingBonuses.speedBoost"},
+        {"tuning.json", "/Ui_Manager/standingBonuses/presentsPerDay", 1000000,
+         "Ui_Manager.standingBonuses.presentsPerDay"},
+        {"tuning.json", "/Ui_Manager/standingBonuses/gemsPerDay", 1000000,
+         "Ui_Manager.standingBonuses.gemsPerDay"},
+        {"tuning.json", "/Ui_Manager/standingBonuses/maxDaysAtOnce", 0,
+         "Ui_Manager.standingBonuses.maxDaysAtOnce"},
         {"tuning.json", "/Particles_Manager/goldParticles", 100000, "Particles_Manager.goldParticles"},
         {"tuning.json", "/Particles_Manager/gainGoldMaxX", 1e30, "Particles_Manager.gainGoldMaxX"},
         {"machines.json", "/machines/3/name", std::string(41, 'M'), "machines[3].name"},
@@ -210,6 +239,9 @@ TEST(BadInput, ContentOutOfRangeNamesTheFileAndField) {
         {"road.json", "/road/pieceLength", 0.0001, "road.pieceLength"},
         {"road.json", "/loop/0", {-1e6, -2.2}, "loop[0][0]"},
         {"road.json", "/triggers/0/radius", 100, "triggers[0].radius"},
+        {"road.json", "/traffic/tapBoost", 100, "traffic.tapBoost"},
+        {"road.json", "/traffic/tapBoostSeconds", 0, "traffic.tapBoostSeconds"},
+        {"road.json", "/traffic/entrySpacingSeconds", 1e9, "traffic.entrySpacingSeconds"},
         {"layout.json", "/canvases/0/children/0/group/alpha", 7, "canvases[0].children[0].group.alpha"},
         {"layout.json", "/canvases/0/children/0/children/0/text/size", 5000,
          "canvases[0].children[0].children[0].text.size"},

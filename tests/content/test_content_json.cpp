@@ -1,10 +1,15 @@
 // Content values are read within their ranges; a value outside names the file, the field and the bounds.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "ui/ContentJson.h"
+#include "content/ContentJson.h"
 
 using content::Ctx;
 using content::json;
@@ -65,4 +70,47 @@ TEST(ContentJson, RangedReadsTakeTheirBoundsAndRefuseAnythingOutside) {
             << c.what << ": " << got;
         EXPECT_NE(got.find(c.says), std::string::npos) << c.what << ": " << got;
     }
+}
+
+// Named fields of a file read through nodes: each read, or the refusal naming the file, the
+// field's whole path and what was wrong.
+TEST(ContentJson, NamedFieldsNameTheirWholePathWhenRefused) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("rigmerge-content-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << R"({"road": {"width": 0.9, "tag": "EndPoint", "tint": [1, 0.5, 0, 1],
+        "points": [[0, 0], [1, "x"]], "order": 10, "sprite": "road", "shadow": 3}})";
+    const content::Node road = content::Node::File(file.string()).Object("road");
+    struct Case {
+        const char* what;
+        std::function<void()> read;
+        const char* says;  // "" when the value reads
+    } cases[] = {
+        {"number inside", [&] { EXPECT_FLOAT_EQ(road.Float("width", 0.1, 3), 0.9f); }, ""},
+        {"number outside", [&] { road.Float("width", 1, 3); },
+         "\"road.width\": expected a number from 1 to 3"},
+        {"missing field", [&] { road.Int("lanes", 1, 4); }, "\"road.lanes\": missing"},
+        {"whole number", [&] { EXPECT_EQ(road.Int("order", -1000, 1000), 10); }, ""},
+        {"one of the choices", [&] { EXPECT_EQ(road.OneOf("tag", {"StartPoint", "EndPoint"}), 1u); }, ""},
+        {"none of the choices", [&] { road.OneOf("sprite", {"A", "B", "C"}); },
+         "\"road.sprite\": expected \"A\", \"B\" or \"C\""},
+        {"colour", [&] { EXPECT_EQ(road.Rgba("tint")[1], 0.5f); }, ""},
+        {"not an object", [&] { road.Object("shadow"); }, "\"road.shadow\": expected an object"},
+        {"array element", [&] {
+             const std::vector<content::Node> points = road.Array("points");
+             ASSERT_EQ(points.size(), 2u);
+             EXPECT_EQ(points[0].AsVec2({-1, -1}, {1, 1}), engine::Vec2(0, 0));
+             points[1].AsVec2({-1, -1}, {1, 1});
+         }, "\"road.points[1][1]\": expected a number"},
+        {"text", [&] { EXPECT_EQ(road.Text("sprite", 8), "road"); }, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string got = Refusal(c.read);
+        if (*c.says == '\0') {
+            EXPECT_EQ(got, "") << c.what;
+            continue;
+        }
+        EXPECT_EQ(got.rfind(file.string() + ": field ", 0), 0u) << c.what << ": " << got;
+        EXPECT_NE(got.find(c.says), std::string::npos) << c.what << ": " << got;
+    }
+    std::filesystem::remove(file);
 }

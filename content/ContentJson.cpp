@@ -1,4 +1,4 @@
-#include "ui/ContentJson.h"
+#include "content/ContentJson.h"
 
 #include <cmath>
 #include <cstdio>
@@ -112,6 +112,94 @@ std::string TextIn(const json& v, const Ctx& ctx, size_t maxChars, TextKind kind
         ctx.Fail("expected at most " + std::to_string(maxChars) + " characters, found " +
                  std::to_string(chars));
     return s;
+}
+
+}  // namespace content
+
+namespace content {
+
+Node Node::File(const std::string& path) {
+    auto document = std::make_shared<const json>(LoadFile(path));
+    const json& root = *document;
+    return Node(std::move(document), root, Ctx{path, ""});
+}
+
+Node::Node(std::shared_ptr<const json> document, const json& value, Ctx ctx)
+    : document_(std::move(document)), value_(&value), ctx_(std::move(ctx)) {}
+
+bool Node::Has(const std::string& key) const { return value_->is_object() && value_->contains(key); }
+
+Node Node::Field(const std::string& key) const {
+    return Node(document_, Require(*value_, key, ctx_), ctx_ / key);
+}
+
+Node Node::Object(const std::string& key) const {
+    Node n = Field(key);
+    if (!n.value().is_object()) n.ctx().Fail("expected an object");
+    return n;
+}
+
+std::vector<Node> Node::Array(const std::string& key) const {
+    const Ctx c = ctx_ / key;
+    const json& list = content::Array(Require(*value_, key, ctx_), c);
+    std::vector<Node> out;
+    out.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) out.emplace_back(document_, list[i], c[i]);
+    return out;
+}
+
+double Node::Number(const std::string& key, double lo, double hi) const {
+    return NumberIn(Require(*value_, key, ctx_), ctx_ / key, lo, hi);
+}
+
+float Node::Float(const std::string& key, double lo, double hi) const {
+    return static_cast<float>(Number(key, lo, hi));
+}
+
+int Node::Int(const std::string& key, int lo, int hi) const {
+    return IntIn(Require(*value_, key, ctx_), ctx_ / key, lo, hi);
+}
+
+bool Node::Bool(const std::string& key) const {
+    return content::Bool(Require(*value_, key, ctx_), ctx_ / key);
+}
+
+engine::Vec2 Node::Vec2(const std::string& key, engine::Vec2 lo, engine::Vec2 hi) const {
+    return Vec2In(Require(*value_, key, ctx_), ctx_ / key, lo, hi);
+}
+
+std::string Node::Text(const std::string& key, size_t maxChars, TextKind kind) const {
+    return TextIn(Require(*value_, key, ctx_), ctx_ / key, maxChars, kind);
+}
+
+std::array<float, 4> Node::Rgba(const std::string& key) const {
+    const json& v = Require(*value_, key, ctx_);
+    const Ctx c = ctx_ / key;
+    if (!v.is_array() || v.size() != 4) c.Fail("expected an array of four numbers (r, g, b, a)");
+    std::array<float, 4> f{};
+    for (size_t i = 0; i < 4; ++i) {
+        f[i] = static_cast<float>(content::Number(v[i], c[i]));
+        if (f[i] < 0 || f[i] > 1) c[i].Fail("expected a number from 0 to 1");
+    }
+    return f;
+}
+
+size_t Node::OneOf(const std::string& key, std::initializer_list<const char*> choices) const {
+    const Ctx c = ctx_ / key;
+    const std::string s = String(Require(*value_, key, ctx_), c);
+    size_t i = 0;
+    for (const char* choice : choices) {
+        if (s == choice) return i;
+        ++i;
+    }
+    std::string expected;
+    i = 0;
+    for (const char* choice : choices) {
+        if (i > 0) expected += i + 1 == choices.size() ? " or " : ", ";
+        expected += std::string("\"") + choice + "\"";
+        ++i;
+    }
+    c.Fail("expected " + expected);
 }
 
 }  // namespace content
