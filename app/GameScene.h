@@ -55,6 +55,7 @@ public:
     Game_Manager& game() { return *game_Manager_; }
     Ui_Manager& ui() { return *ui_Manager_; }
     GridController& grid() { return *gridController_; }
+    TruckController& trucks() { return *truckController_; }
     Particles_Manager& effects() { return *particles_Manager_; }
     engine::WallClock& clock() { return clock_; }
     bool quitted() const { return quitted_; }
@@ -63,8 +64,9 @@ public:
     engine::SettingsStore& store() { return *store_; }
 
 private:
+    // Who hears each change of the game, in the order they hear it (GameScene_Events.cpp).
+    void ConnectListeners();
     void LoadContent();
-    void LoadUnlocks(const std::string& file);
 
     GameConfig config_;
     engine::WallClock& clock_;
@@ -84,9 +86,6 @@ private:
     Audio_Manager* audio_Manager_ = nullptr;
     Particles_Manager* particles_Manager_ = nullptr;
     InputHandler* inputHandler_ = nullptr;
-    engine::Vec2 trashPosition_{0, -6};
-    int goldPool_ = 15, textPool_ = 15;
-    float gainGoldMaxX_ = 3.3f;
     bool quitted_ = false;
     std::string saveNotice_;
 };

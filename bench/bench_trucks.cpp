@@ -15,7 +15,6 @@ void BM_StepFifteenTrucks(benchmark::State& state) {
     auto& gm = scene.CreateObject("Game_Manager")->AddComponent<Game_Manager>();
     auto& tc = scene.CreateObject("TruckController")->AddComponent<TruckController>();
     tc.game_Manager = &gm;
-    gm.truckController = &tc;
     tc.LoadRoad(scene, RIGMERGE_SOURCE_DIR "/assets/road.json");
     tc.TakePaths();
     for (int i = 0; i < 15; ++i) tc.AddTruck(i % 6);

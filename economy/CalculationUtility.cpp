@@ -1,5 +1,6 @@
 #include "economy/CalculationUtility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -89,3 +90,37 @@ std::string CalculationUtility::FormatNumber(double value) {
     std::snprintf(buf, sizeof buf, "%.0f", std::floor(value));
     return buf;
 }
+
+double CalculationUtility::MachineFinalCost(int machineLevel, int purchases, float costReduction) {
+    const float factor = 1.0f + costReduction;
+    return MachineCostLevel(machineLevel, purchases) * static_cast<double>(factor);
+}
+
+double CalculationUtility::MachineProductionBoosted(int machineLevel, float instantBoost) {
+    const float factor = 1.0f + instantBoost;
+    return MachineProductionLevel(machineLevel) * static_cast<double>(factor);
+}
+
+double CalculationUtility::GoldProduction(double machinesBoosted, float earningsBoost5X, float speedBoost2X,
+                                          float speedBoostSave) {
+    const float factor = (1.0f + earningsBoost5X) * (1.0f + speedBoost2X + speedBoostSave);
+    return machinesBoosted * static_cast<double>(factor);
+}
+
+double CalculationUtility::GoldProductionOffline(double machines, float offlineEarningsBoost, float speedBoostSave) {
+    const float factor = (1.0f + offlineEarningsBoost) * (1.0f + speedBoostSave);
+    return machines * static_cast<double>(factor);
+}
+
+double CalculationUtility::LapPay(int machineLevel, float lapSeconds, float offlineEarningsBoost,
+                                  float earningsBoost5X) {
+    const float factor = 1.0f + offlineEarningsBoost + earningsBoost5X;
+    return std::nearbyint(MachineProductionLevel(machineLevel) * static_cast<double>(lapSeconds) *
+                          static_cast<double>(factor));
+}
+
+double CalculationUtility::TrashRefund(int machineLevel, int purchases, double cap) {
+    return std::min(MachineCostLevel(machineLevel, purchases) / 100.0, cap);
+}
+
+int CalculationUtility::MergeExperience(int machineLevel) { return 2 * machineLevel; }

@@ -23,5 +23,26 @@ public:
     // "0" below 1, whole numbers below 1000, else three cut decimals and K, M, B, T, aa, ab, ...
     static std::string FormatNumber(double value);
 
+    // Boost factors are single-precision: every factor below is formed in single precision, then
+    // widened to multiply the amount.
+    // Gold price of the next machine of a level after the shop's cost reduction (0, or a negative fraction).
+    static double MachineFinalCost(int machineLevel, int purchases, float costReduction);
+    // One machine's production while its truck runs the tap boost: times (1 + instantBoost).
+    static double MachineProductionBoosted(int machineLevel, float instantBoost);
+    // The production shown: the machines' boosted production times (1 + earnings x5) times
+    // (1 + speed x2 + the shop's speed).
+    static double GoldProduction(double machinesBoosted, float earningsBoost5X, float speedBoost2X,
+                                 float speedBoostSave);
+    // The production while away: the machines' production times (1 + offline earnings) times
+    // (1 + the shop's speed).
+    static double GoldProductionOffline(double machines, float offlineEarningsBoost, float speedBoostSave);
+    // One lap's pay: a machine's production for the lap's seconds at normal speed, times
+    // (1 + offline earnings + earnings x5), rounded to the nearest whole number (halves to even).
+    static double LapPay(int machineLevel, float lapSeconds, float offlineEarningsBoost, float earningsBoost5X);
+    // Gold back for a trashed machine: a hundredth of the next price of its level, at most cap.
+    static double TrashRefund(int machineLevel, int purchases, double cap);
+    // Experience of merging two machines of a level: twice the level.
+    static int MergeExperience(int machineLevel);
+
     static constexpr int kLevels = 51;
 };

@@ -4,24 +4,20 @@
 #include <cmath>
 
 #include "economy/CalculationUtility.h"
+#include "economy/EconomyEvents.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
-#include "grid/GridController.h"
-#include "grid/MergeAnimation.h"
-#include "trucks/TruckController.h"
 #include "persistence/PlayerPrefs_Saves.h"
 #include "persistence/PlayerPrefs_Settings.h"
 #include "persistence/Stores.h"
 #include "persistence/PlayerPrefs_Quests.h"
-#include "services/Audio_Manager.h"
-#include "ui/Ui_Manager.h"
 
 namespace {
-constexpr double kMaxOfflineSeconds = 14400;  // four hours
-
 int ClampLevel(int level) { return std::clamp(level, 1, CalculationUtility::kLevels); }
+
+engine::Events& EventsOf(const engine::Component& c) { return c.gameObject()->scene()->events(); }
 }  // namespace
 
 std::unique_ptr<engine::Component> Game_Manager::Clone() const {
@@ -39,28 +35,16 @@ void Game_Manager::LoadAtStart() {
     speedBoostSave = PlayerPrefs_Saves::GetSpeedBoostValues(PlayerPrefs_Saves::LoadSpeedBoost());
     costReductionSave = PlayerPrefs_Saves::GetCostReductionValues(PlayerPrefs_Saves::LoadCostReduction());
 
-    if (mergeAnimation) mergeAnimation->LockEverything(highestMachine);
-
-    if (ui_Manager) {
-        ui_Manager->SetGoldText({gold, gold});
-        ui_Manager->SetConsumablesGoldText(gold);
-        ui_Manager->SetConsumablesGemsText(gems);
-        ui_Manager->SetBoostPanel(speedBoostSave);
-        ui_Manager->SetDiscountPanel(costReductionSave);
-        ui_Manager->SetEarningsPanel(-1);
-        ui_Manager->SetGoldenPresentsPanel(PlayerPrefs_Saves::LoadGoldenPresents());
-        ui_Manager->SetBackgroundInfoFilledImage(playerExp, playerLevel);
-        ui_Manager->SetLevelText(playerLevel);
-    }
+    // The unlocks lock what lies above the highest machine, and the display paints what was read.
+    EventsOf(*this).Publish(GameLoaded{highestMachine});
 
     SetSelectedMachine(ClampLevel(PlayerPrefs_Settings::LoadMainMachine()));
-    if (gridController) gridController->UpdateGoldPerSec();
+    UpdateProduction();
 }
 
 void Game_Manager::AfterStart() {
     SetMachinesValuesPanel();
     SetMachinesValuesButton();
-    SetBoostsValuesButton();
     gameObject()->scene()->routines().Start(this, "GoldAutosave_CR", GoldAutosave_CR(goldAutosaveSeconds));
 }
 
@@ -74,13 +58,7 @@ void Game_Manager::Update() {
 void Game_Manager::AddGold(double amount) {
     double old = gold;
     gold = old + amount;
-    SetMachinesValuesButton();
-    SetBoostsValuesButton();
-    if (ui_Manager) {
-        ui_Manager->SetGoldText({old, gold});
-        ui_Manager->SetConsumablesGoldText(gold);
-        ui_Manager->CanBuyMachine();
-    }
+    EventsOf(*this).Publish(GoldChanged{old, gold});
     // TotalGold counts gold spent, never gold earned.
     if (amount < 0) PlayerPrefs_Saves::SaveTotalGold(-amount);
 }
@@ -94,8 +72,7 @@ void Game_Manager::AddGems(double amount) {
     PlayerPrefs_Saves::SaveGems(static_cast<int>(std::trunc(amount)));
     Stores::Flush();
     gems = PlayerPrefs_Saves::LoadGems();
-    if (ui_Manager) ui_Manager->SetConsumablesGemsText(gems);
-    SetMachinesValuesButton();
+    EventsOf(*this).Publish(GemsChanged{gems});
 }
 
 void Game_Manager::IncreaseExp(double amount) {
@@ -106,23 +83,19 @@ void Game_Manager::IncreaseExp(double amount) {
     // At most one level per call; the rest waits for the next call.
     if (need <= playerExp) {
         playerExp -= need;
+        // The level-up sound, its dialog and the grid's new slot follow.
         PlayerLevelUp();
-        if (gridController) gridController->SetParkingSlots();
     }
     PlayerPrefs_Saves::SavePlayerExp(playerExp);
     Stores::Flush();
-    if (ui_Manager) {
-        ui_Manager->SetBackgroundInfoFilledImage(playerExp, playerLevel);
-        ui_Manager->SetLevelText(playerLevel);
-    }
+    EventsOf(*this).Publish(ExperienceChanged{playerExp, playerLevel});
 }
 
 void Game_Manager::PlayerLevelUp() {
     playerLevel += 1;
     PlayerPrefs_Saves::SavePlayerLevel(1);
     Stores::Flush();
-    if (audio_Manager) audio_Manager->LevelUp();
-    if (ui_Manager) ui_Manager->OpenLevelUp(playerLevel);
+    EventsOf(*this).Publish(LeveledUp{playerLevel});
 }
 
 void Game_Manager::SetHighestMachine(int level) {
@@ -132,26 +105,20 @@ void Game_Manager::SetHighestMachine(int level) {
     SetMachinesValuesPanel();
     SetMachinesValuesButton();
     if (offer) CheckGetMachineForWatchAd();
-    if (ui_Manager) ui_Manager->OpenRate(level);
+    EventsOf(*this).Publish(HighestMachineChanged{highestMachine});
     PlayerPrefs_Saves::SaveHighestMachine(highestMachine);
     Stores::Flush();
 }
 
 double Game_Manager::CalculateFinalCost(int level) const {
-    // The factor is formed in single precision, then widened.
-    float f = 1.0f + costReductionSave;
-    return CalculationUtility::MachineCostLevel(level, PlayerPrefs_Saves::LoadMachineCost(level)) *
-           static_cast<double>(f);
+    return CalculationUtility::MachineFinalCost(level, PlayerPrefs_Saves::LoadMachineCost(level),
+                                                costReductionSave);
 }
 
 void Game_Manager::SetSelectedMachine(int level) {
     selectedMachine = level;
     selectedCost = CalculateFinalCost(level);
-    if (!ui_Manager) return;
-    if (level >= 1 && level <= static_cast<int>(MachinesValues.size()))
-        ui_Manager->SetBuyMachineImage(MachinesValues[level - 1].Machine_On_InGame_Sprite);
-    ui_Manager->SetBuyMachineText(selectedCost);
-    ui_Manager->CanBuyMachine();
+    EventsOf(*this).Publish(SelectedMachineChanged{level, selectedCost});
 }
 
 void Game_Manager::UpdateSelectedMachineValues() {
@@ -161,32 +128,48 @@ void Game_Manager::UpdateSelectedMachineValues() {
 
 void Game_Manager::SetSpeedBoost(float extra) {
     speedBoostSave = PlayerPrefs_Saves::GetSpeedBoostValues(PlayerPrefs_Saves::LoadSpeedBoost()) + extra;
-    if (truckController) truckController->UpdateSpeedBoost();
-    if (gridController) gridController->UpdateGoldPerSec();
-    if (ui_Manager) ui_Manager->SetBoostPanel(speedBoostSave);
+    // The trucks speed up and the display shows the boost; the production follows.
+    EventsOf(*this).Publish(SpeedBoostChanged{speedBoostSave});
+    UpdateProduction();
 }
 
 void Game_Manager::SetCostReductionSave(float change) {
     costReductionSave = change;
-    if (ui_Manager) ui_Manager->SetDiscountPanel(costReductionSave);
+    EventsOf(*this).Publish(CostReductionChanged{costReductionSave});
 }
 
 void Game_Manager::SetOfflineEarningsBoost(float factor) {
     offlineEarningsBoost = factor;
-    if (gridController) gridController->UpdateGoldPerSec();
+    UpdateProduction();
 }
 
 double Game_Manager::CalculateOfflineEarnings() {
     engine::Instant now = Stores::Clock().Now();
     double s = engine::SecondsBetween(PlayerPrefs_Saves::LoadQuitTime(), now);
     // A clock set back counts as no time away.
-    s = std::clamp(s, 0.0, kMaxOfflineSeconds);
+    s = std::clamp(s, 0.0, maxOfflineSeconds);
     return CalculateOfflineProduction(s);
 }
 
 double Game_Manager::CalculateOfflineProduction(double seconds) {
-    if (gridController) gridController->UpdateGoldPerSec();
+    UpdateProduction();
     return goldProductionOffline * seconds;
+}
+
+void Game_Manager::SetMachinesProduction(double machines, double machinesBoosted) {
+    machinesProduction_ = machines;
+    machinesProductionBoosted_ = machinesBoosted;
+    UpdateProduction();
+}
+
+void Game_Manager::UpdateProduction() {
+    const double before = goldProductionOffline;
+    goldProduction = CalculationUtility::GoldProduction(machinesProductionBoosted_, earningsBoost5X, speedBoost2X,
+                                                        speedBoostSave);
+    goldProductionOffline =
+        CalculationUtility::GoldProductionOffline(machinesProduction_, offlineEarningsBoost, speedBoostSave);
+    EventsOf(*this).Publish(
+        ProductionChanged{goldProduction, goldProductionOffline, goldProductionOffline != before});
 }
 
 void Game_Manager::OnApplicationPause(bool paused) {
@@ -209,7 +192,8 @@ void Game_Manager::OnApplicationPause(bool paused) {
 
 void Game_Manager::OnApplicationQuit() {
     Stores::Action action;
-    PlayerPrefs_Saves::SaveGoldenPresents(gridController ? gridController->WaitingGoldenPresents() : 0);
+    // The grid writes its waiting golden presents first.
+    EventsOf(*this).Publish(Quitting{});
     SaveGold();
     Stores::Flush();
 }

@@ -9,28 +9,21 @@
 #include "engine/Component.h"
 #include "engine/Routines.h"
 
-class Ui_Manager;
-class GridController;
-class TruckController;
-class Audio_Manager;
-class MergeAnimation;
-class Particles_Manager;
+namespace content {
+class Node;
+}  // namespace content
 
+// What changes is published through the scene's events (economy/EconomyEvents.h); Game_Manager
+// knows no listener.
 class Game_Manager : public engine::Component {
 public:
-    // Scene references.
-    Ui_Manager* ui_Manager = nullptr;
-    GridController* gridController = nullptr;
-    TruckController* truckController = nullptr;
-    Audio_Manager* audio_Manager = nullptr;
-    MergeAnimation* mergeAnimation = nullptr;
-    Particles_Manager* particles_Manager = nullptr;
-
     // Scene settings.
     int parkingSlots = 15;
     int highestMachineIndex = 8;
     // Seconds of play between two saves of gold while nothing else saves it.
     float goldAutosaveSeconds = 10;
+    // The longest time away that earns offline gold.
+    double maxOfflineSeconds = 14400;
     std::vector<MachineValues> MachinesValues;
     std::string panelLocked = "panel_locked", panelUnLocked = "panel_unlocked",
                 buttonLocked = "button_locked", buttonGold = "button_gold", buttonGem = "button_gem",
@@ -55,11 +48,19 @@ public:
     bool wasPaused = false;
     int cnt = 0;
 
+    // The catalogue from machines.json and this manager's part of tuning.json; throws ContentError
+    // naming the file and the field, and changes nothing then.
+    void Load(const content::Node& tuning, const content::Node& machines);
     // Scene start: load the saved values and push them to the display.
     void LoadAtStart();
     // After every component has started: catalogue, shop boost rows and quest marker.
     void AfterStart();
     void Update() override;
+
+    // Production: the grid reports what its machines produce (without and with the trucks' tap
+    // boosts); the totals with the boosts in force are formed here, stored and published.
+    void SetMachinesProduction(double machines, double machinesBoosted);
+    void UpdateProduction();
 
     // Currencies and progress.
     void AddGold(double amount);
@@ -90,7 +91,6 @@ public:
     // Catalogue.
     void SetMachinesValuesPanel();
     void SetMachinesValuesButton();
-    void SetBoostsValuesButton();
     void SetDiscountImage(int position, bool show);
     bool ResetMachineForWatchAd();
     void CheckGetMachineForWatchAd();
@@ -103,4 +103,8 @@ public:
     engine::Routine GoldAutosave_CR(float seconds);
 
     std::unique_ptr<engine::Component> Clone() const override;
+
+private:
+    // The grid's last report.
+    double machinesProduction_ = 0, machinesProductionBoosted_ = 0;
 };

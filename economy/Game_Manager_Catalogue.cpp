@@ -1,8 +1,9 @@
 // The catalogue's states, all derived from the highest machine reached (H below).
+#include "economy/EconomyEvents.h"
 #include "economy/Game_Manager.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/Widgets.h"
-#include "ui/Ui_Manager.h"
 
 namespace {
 
@@ -76,11 +77,6 @@ void Game_Manager::SetMachinesValuesButton() {
     }
 }
 
-void Game_Manager::SetBoostsValuesButton() {
-    // The shop's boost rows follow gold like the catalogue; they are bound with the shop.
-    if (ui_Manager) ui_Manager->RefreshBoostButtons(gold, gems);
-}
-
 void Game_Manager::SetDiscountImage(int position, bool show) {
     if (position < 0 || position >= static_cast<int>(MachinesValues.size())) return;
     MachineValues& e = MachinesValues[position];
@@ -108,7 +104,7 @@ void Game_Manager::CheckGetMachineForWatchAd() {
     SetUsable(e, true);
     e.SetCostLevel();
     SetDiscountImage(pos, true);
-    if (ui_Manager) ui_Manager->ShowShopMarker(true);
+    gameObject()->scene()->events().Publish(VideoMachineOffered{true});
 }
 
 bool Game_Manager::ResetMachineForWatchAd() {
@@ -123,7 +119,7 @@ bool Game_Manager::ResetMachineForWatchAd() {
     e.SetCostLevel();
     SetUsable(e, gold >= e.costLevel);
     SetDiscountImage(pos, true);
-    if (ui_Manager) ui_Manager->ShowShopMarker(false);
+    gameObject()->scene()->events().Publish(VideoMachineOffered{false});
     return true;
 }
 

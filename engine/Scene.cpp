@@ -78,9 +78,12 @@ void Scene::FlushDestroyed() {
         routines_.StopAll(&obj->transform());
         tweens_.KillTarget(obj);
         tweens_.KillTarget(&obj->transform());
+        changes_.Disconnect(obj);
+        changes_.Disconnect(&obj->transform());
         for (const auto& c : obj->components()) {
             routines_.StopAll(c.get());
             tweens_.KillTarget(c.get());
+            changes_.Disconnect(c.get());
         }
         events_.Forget(obj);
     }

@@ -1,5 +1,6 @@
 // The scene: owns every GameObject, the game time, the routines, the tweens, the input, the
-// interface event system and the random source, and runs the game one fixed step at a time.
+// interface event system, the change events and the random source, and runs the game one fixed
+// step at a time.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "engine/Component.h"
 #include "engine/EventSystem.h"
+#include "engine/Events.h"
 #include "engine/GameObject.h"
 #include "engine/GameTime.h"
 #include "engine/Input.h"
@@ -62,6 +64,8 @@ public:
     TweenManager& tweens() { return tweens_; }
     Input& input() { return input_; }
     EventSystem& eventSystem() { return events_; }
+    // The typed change events of the game (see Events.h).
+    Events& events() { return changes_; }
     Random& random() { return random_; }
 
     // When true (the default) Step hands each pointer event to the event system and marks
@@ -87,6 +91,7 @@ private:
     TweenManager tweens_;
     Routines routines_;
     EventSystem events_;
+    Events changes_;
     // Declared last so that objects go first: component destructors may still use the above.
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<GameObject*> roots_;

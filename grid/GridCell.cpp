@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "content/Tags.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Widgets.h"
@@ -20,7 +21,7 @@ GridCell::GridCell(std::string cellId, engine::GameObject* object, engine::Vec2 
                    const std::string& backgroundSprite)
     : sceneObject(object), id(std::move(cellId)), machineOffset(offset) {
     sceneObject->name = id;
-    sceneObject->tag = "ParkingSlot";
+    sceneObject->tag = tag::ParkingSlot;
     transform = &sceneObject->transform();
     if (engine::GameObject* ghost = Child(sceneObject, 0)) {
         ghost->transform().SetLocalPosition(machineOffset);

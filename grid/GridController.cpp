@@ -10,10 +10,10 @@
 #include "engine/GameObject.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
+#include "grid/GridEvents.h"
 #include "persistence/PlayerPrefs_Saves.h"
 #include "persistence/Stores.h"
 #include "trucks/CustomTruck.h"
-#include "ui/Ui_Manager.h"
 
 namespace {
 const std::string kCellPrefix = "GridCell_";
@@ -109,7 +109,7 @@ void GridController::LoadParkingSlotSaves() {
         const int k = PlayerPrefs_Saves::LoadParkingSlot(cell->GetIntID());
         if (k > 0) AddNewMachine(id, k - 1, false, true);
     }
-    if (ui_Manager) ui_Manager->RefreshNextDrillImages();
+    scene().events().Publish(GridRestored{});
 }
 
 std::optional<std::string> GridController::GetOpenCell() const {
@@ -125,24 +125,15 @@ CustomMachine* GridController::GetMachineOnCell(const std::string& id) const {
 
 void GridController::UpdateGoldPerSec() {
     if (!game_Manager) return;
-    Game_Manager& gm = *game_Manager;
-    const double before = gm.goldProductionOffline;
     double sum = 0, boosted = 0;
     for (const auto& [id, cell] : grid) {
-        if (!cell->currentMachine) continue;
-        const double p = CalculationUtility::MachineProductionLevel(cell->currentMachine->GetIntID());
-        sum += p;
-        const float instant = cell->currentMachine->customTruck ? cell->currentMachine->customTruck->instantBoost : 0;
-        boosted += p * (1 + instant);
+        const CustomMachine* m = cell->currentMachine;
+        if (!m) continue;
+        sum += CalculationUtility::MachineProductionLevel(m->GetIntID());
+        boosted += CalculationUtility::MachineProductionBoosted(m->GetIntID(),
+                                                                m->customTruck ? m->customTruck->instantBoost : 0);
     }
-    const float shown = (1 + gm.earningsBoost5X) * (1 + gm.speedBoost2X + gm.speedBoostSave);
-    const float offline = (1 + gm.offlineEarningsBoost) * (1 + gm.speedBoostSave);
-    gm.goldProduction = boosted * static_cast<double>(shown);
-    gm.goldProductionOffline = sum * static_cast<double>(offline);
-    if (ui_Manager) {
-        ui_Manager->SetProductionText(gm.goldProduction);
-        if (gm.goldProductionOffline != before) ui_Manager->SetTimeWarpsRewardTexts(false);
-    }
+    game_Manager->SetMachinesProduction(sum, boosted);
 }
 
 void GridController::SetTutorialModeLayer(bool on) {
@@ -162,9 +153,7 @@ void GridController::EnableSelectedSprites() {
     }
 }
 
-void GridController::RefreshNextDrillBar() {
-    if (ui_Manager) ui_Manager->RefreshNextDrillBar();
-}
+void GridController::RefreshNextDrillBar() { scene().events().Publish(GridWeightChanged{currentcost}); }
 
 engine::Collider2D* GridController::PointerTest(engine::Vec2 screen, engine::LayerMask mask) const {
     if (!physics || !camera) return nullptr;

@@ -21,8 +21,10 @@ class Camera;
 class Physics2D;
 class Scene;
 }  // namespace engine
+namespace content {
+class Node;
+}  // namespace content
 class Game_Manager;
-class Ui_Manager;
 class TruckController;
 class Audio_Manager;
 class Particles_Manager;
@@ -38,7 +40,6 @@ public:
 
     // Scene references.
     Game_Manager* game_Manager = nullptr;
-    Ui_Manager* ui_Manager = nullptr;
     TruckController* truckController = nullptr;
     Audio_Manager* audio_Manager = nullptr;
     Particles_Manager* particleManager = nullptr;
@@ -62,6 +63,12 @@ public:
     engine::GameObject* presentGoldenGiftTemplate = nullptr;
     std::string parkingSlotSprite = "parking_slot";
     std::vector<PresentSetup> presentSetups;
+    engine::Vec2 trashPosition{0, -6};
+    // Tuning.
+    float presentAutoOpenSeconds = 8;  // a present left alone opens by itself after this
+    float mergeBumpOffset = 0.7f;      // how far the two machines of a merge swing apart
+    float mergeBumpSeconds = 0.2f;     // each half of the swing
+    double trashRefundCap = 100000;    // the most gold a trashed machine returns
 
     // State.
     // Grid weight: the sum of 2^machine_level. A 64-bit sum keeps it exact up to Machine_51
@@ -74,12 +81,21 @@ public:
     bool givePresent = false;
     bool givePresentHasStarted = false;
 
+    // This manager's part of tuning.json: grid, presents and trash; throws ContentError naming the
+    // file and the field, and changes nothing then.
+    void Load(const content::Node& tuning);
+    // The templates of a cell, of each machine level of the catalogue (with its ghost image),
+    // of the three presents, and the trash bin, sized from the loaded tuning.
+    void BuildTemplates(engine::Scene& scene, const std::vector<MachineValues>& catalogue);
+
     // Cells.
     void SetParkingSlots();
     void CreateGrid();
     void LoadParkingSlotSaves();
     std::optional<std::string> GetOpenCell() const;
     CustomMachine* GetMachineOnCell(const std::string& id) const;
+    // Reports the production of the machines on the grid (and with their trucks' tap boosts) to
+    // Game_Manager, which forms the totals.
     void UpdateGoldPerSec();
     void SetTutorialModeLayer(bool on);
     void EnableSelectedSprites();
@@ -127,6 +143,7 @@ private:
     void DestroyMachine(CustomMachine* m);
     void DestroyPresent(CustomPresent* p);
     void OpenPresentLogic(const std::string& cellId);
+    // Publishes the grid weight.
     void RefreshNextDrillBar();
     engine::Scene& scene() const;
 

@@ -5,11 +5,11 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "grid/GridController.h"
+#include "grid/GridEvents.h"
 #include "persistence/PlayerPrefs_Saves.h"
 #include "persistence/Stores.h"
 #include "services/Audio_Manager.h"
 #include "trucks/TruckController.h"
-#include "ui/Ui_Manager.h"
 
 void GridController::BuyMachine(int tempMachineID, BuyState buyState, double cost, bool withPresent) {
     if (buyState == BuyState::Ad) {
@@ -38,9 +38,10 @@ void GridController::BuyMachine(int tempMachineID, BuyState buyState, double cos
         else AddNewMachine(*cell, tempMachineID - 1, true, false);
         PlayerPrefs_Saves::SaveMachineCost(tempMachineID, 1);
         Stores::Flush();
+        scene().events().Publish(MachineBought{tempMachineID, buyState, cost});
     } else {
         if (audio_Manager) audio_Manager->MenuBack();
-        if (ui_Manager) ui_Manager->OpenAlert();
+        scene().events().Publish(NoFreeCell{});
     }
     if (!game_Manager) return;
     if (buyState == BuyState::Gold) game_Manager->SetSelectedMachine(tempMachineID);

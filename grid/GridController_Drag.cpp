@@ -1,6 +1,7 @@
 // The player's hand on the grid: pick up, drag, and what a release does.
 #include <algorithm>
 
+#include "content/Tags.h"
 #include "economy/CalculationUtility.h"
 #include "economy/Game_Manager.h"
 #include "engine/Camera.h"
@@ -9,25 +10,19 @@
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "grid/GridController.h"
+#include "grid/GridEvents.h"
 #include "grid/MergeAnimation.h"
 #include "persistence/PlayerPrefs_Saves.h"
 #include "persistence/Stores.h"
 #include "services/Audio_Manager.h"
 #include "services/Particles_Manager.h"
 #include "trucks/TruckController.h"
-#include "ui/Ui_Manager.h"
-
-namespace {
-constexpr float kBumpOffset = 0.7f;
-constexpr float kBumpTime = 0.2f;
-constexpr double kTrashRefundCap = 100000;
-}  // namespace
 
 void GridController::OnPointerDown(engine::Vec2 screen) {
     engine::Collider2D* hit = PointerTest(screen, parkingSlotAndTruckMask);
     if (!hit) return;
     engine::GameObject* obj = hit->gameObject();
-    if (obj->tag == "ParkingSlot") {
+    if (obj->tag == tag::ParkingSlot) {
         GridCell* c = Cell(obj->name);
         if (!c || c->isLocked) return;
         if (c->currentPresent) {
@@ -40,7 +35,7 @@ void GridController::OnPointerDown(engine::Vec2 screen) {
             c->SetDisabledSprite(level < disabledSprites.size() ? disabledSprites[level] : std::string());
             m->EnableSpriteMode(true);
         }
-    } else if (obj->tag == "Truck") {
+    } else if (obj->tag == tag::Truck) {
         if (truckController) truckController->InstantSpeedBoost(obj->name);
     }
 }
@@ -67,7 +62,7 @@ void GridController::OnPointerUp(engine::Vec2 screen) {
     // one commit.
     Stores::Action action;
 
-    if (obj && obj->tag == "Trush") {
+    if (obj && obj->tag == tag::Trash) {
         GridCell* c = Cell(home);
         if (c) {
             PlayerPrefs_Saves::SaveParkingSlot(c->GetIntID(), 0);
@@ -85,8 +80,7 @@ void GridController::OnPointerUp(engine::Vec2 screen) {
         DestroyMachine(m);
         UpdateGoldPerSec();
         if (c) PlaceWaitingPresent(c->id);
-        const double refund = std::min(
-            CalculationUtility::MachineCostLevel(k, PlayerPrefs_Saves::LoadMachineCost(k)) / 100.0, kTrashRefundCap);
+        const double refund = CalculationUtility::TrashRefund(k, PlayerPrefs_Saves::LoadMachineCost(k), trashRefundCap);
         if (game_Manager) {
             game_Manager->AddGold(refund);
             game_Manager->SaveGold();
@@ -97,7 +91,7 @@ void GridController::OnPointerUp(engine::Vec2 screen) {
         return;
     }
 
-    GridCell* t = obj && obj->tag == "ParkingSlot" ? Cell(obj->name) : nullptr;
+    GridCell* t = obj && obj->tag == tag::ParkingSlot ? Cell(obj->name) : nullptr;
     if (t && !t->isLocked && !t->currentPresent) {
         CustomMachine* T = t->currentMachine;
         const int topLevel = static_cast<int>(machineTemplates.size()) - 1;
@@ -116,9 +110,10 @@ void GridController::OnPointerUp(engine::Vec2 screen) {
             auto& tweens = scene().tweens();
             tweens.KillTarget(T->transform);
             tweens.KillTarget(m->transform);
-            tweens.MoveX(*T->transform, at.x + kBumpOffset, kBumpTime).SetLoops(2, engine::LoopType::Yoyo);
+            tweens.MoveX(*T->transform, at.x + mergeBumpOffset, mergeBumpSeconds)
+                .SetLoops(2, engine::LoopType::Yoyo);
             const std::string tid = t->id, oid = home;
-            tweens.MoveX(*m->transform, at.x - kBumpOffset, kBumpTime)
+            tweens.MoveX(*m->transform, at.x - mergeBumpOffset, mergeBumpSeconds)
                 .SetLoops(2, engine::LoopType::Yoyo)
                 .OnComplete([this, tid, oid, m] { CompleteMergeAnimation(tid, oid, m); });
             currentSelectedMachine = nullptr;
@@ -146,7 +141,7 @@ void GridController::CompleteMergeAnimation(const std::string& tid, const std::s
     Stores::Action action;
     const int L = m->machine_level;
     currentcost -= 2 * MachineWeight(L);
-    const int exp = 2 * (L + 1);
+    const int exp = CalculationUtility::MergeExperience(L + 1);
     const engine::Vec3 at{t->position.x, t->position.y, 0};
     if (game_Manager && game_Manager->highestMachine > L + 1) {
         if (particleManager) particleManager->PlayExpParticle(t->position, exp);
@@ -170,8 +165,6 @@ void GridController::CompleteMergeAnimation(const std::string& tid, const std::s
         Stores::Flush();
     }
     AddNewMachine(tid, L + 1, true, false);
-    // A new record refreshes the pictures once the highest machine has moved up.
-    if (ui_Manager) ui_Manager->RefreshNextDrillImages();
     if (o && o != t) PlaceWaitingPresent(oid);
     t->isLocked = false;
     if (o) {
@@ -182,4 +175,6 @@ void GridController::CompleteMergeAnimation(const std::string& tid, const std::s
     if (particleManager) particleManager->PlayGlowParticle(t->position + t->machineOffset);
     if (game_Manager) game_Manager->MergeMachineDailyQuest();
     if (audio_Manager) audio_Manager->Merge();
+    // The next-machine pictures follow a new record.
+    scene().events().Publish(MachinesMerged{t->GetIntID(), L + 2});
 }

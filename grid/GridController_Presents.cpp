@@ -6,17 +6,15 @@
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "grid/GridController.h"
+#include "grid/GridEvents.h"
 #include "persistence/PlayerPrefs_Saves.h"
 #include "persistence/Stores.h"
 #include "services/Audio_Manager.h"
 #include "services/Particles_Manager.h"
-#include "ui/Ui_Manager.h"
 
 namespace {
-constexpr float kAutoOpenSeconds = 8;
-
 engine::Routine AutoOpenPresentCR(GridController* grid, std::string cellId) {
-    co_await engine::WaitForSeconds{kAutoOpenSeconds};
+    co_await engine::WaitForSeconds{grid->presentAutoOpenSeconds};
     grid->OpenPresent(cellId, false);
 }
 }  // namespace
@@ -97,7 +95,7 @@ void GridController::GivePresentGoldenGift(int count) {
             cell = GetOpenCell();
         } else {
             ++goldenPresents;
-            if (ui_Manager) ui_Manager->SetGoldenPresentsPanel(goldenPresents);
+            scene().events().Publish(GoldenPresentsWaiting{goldenPresents});
         }
     }
     SaveGoldenPresents();
@@ -119,7 +117,7 @@ void GridController::PlaceWaitingPresent(const std::string& cellId) {
         --goldenPresents;
         SaveGoldenPresents();
         PutPresentOnCell(cellId, GetGoldenPresentLevel(), false, PresentType::GOLDEN_GIFT);
-        if (ui_Manager) ui_Manager->SetGoldenPresentsPanel(goldenPresents);
+        scene().events().Publish(GoldenPresentsWaiting{goldenPresents});
     } else if (givePresent) {
         givePresent = false;
         PutPresentOnCell(cellId, -1, true, PresentType::GIFT);
@@ -159,4 +157,5 @@ void GridController::OpenPresentLogic(const std::string& cellId) {
     DestroyPresent(p);
     AddNewMachine(cellId, level, false, false);
     if (particleManager) particleManager->PlayGlowParticle(cell->position + cell->machineOffset);
+    scene().events().Publish(PresentOpened{cell->GetIntID(), level + 1});
 }

@@ -4,7 +4,7 @@
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "grid/GridController.h"
-#include "ui/Ui_Manager.h"
+#include "grid/GridEvents.h"
 
 void InputHandler::Update() {
     if (!gridController) return;
@@ -12,8 +12,8 @@ void InputHandler::Update() {
         switch (e.type) {
             case engine::PointerEvent::Down:
                 if (e.overInterface) break;
-                // Any press on the grid dismisses the alert, even a second finger's.
-                if (ui_Manager && ui_Manager->AlertIsOpen()) ui_Manager->ForceCloseAlert();
+                // Any press on the grid, even a second finger's (it dismisses the alert).
+                gameObject()->scene()->events().Publish(GridPressed{});
                 if (pointerID != -2) break;
                 pointerID = e.pointerId;
                 gridController->OnPointerDown(e.screen);

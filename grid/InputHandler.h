@@ -5,12 +5,10 @@
 
 #include "engine/Component.h"
 
-class Ui_Manager;
 class GridController;
 
 class InputHandler : public engine::Component {
 public:
-    Ui_Manager* ui_Manager = nullptr;
     GridController* gridController = nullptr;
     int pointerID = -2;  // the pointer being followed; -2 for none
 

@@ -6,8 +6,8 @@
 #include "engine/SkeletonAnimation.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
+#include "grid/GridEvents.h"
 #include "services/Particles_Manager.h"
-#include "ui/Ui_Manager.h"
 
 void UnlockMergeData::Unlock(bool withGlow) {
     for (auto* o : unlockGOs)
@@ -100,7 +100,7 @@ void MergeAnimation::Animation1(const std::string& oldSprite, const std::string&
     revealRunning = true;
     particlePos = position;
     exp = experience;
-    if (uimanager) uimanager->OpenMachineUpgrade();
+    scene.events().Publish(RevealStarted{});
     sr1->sprite = oldSprite;
     sr2->sprite = oldSprite;
     sr3->sprite = newSprite;
@@ -147,7 +147,7 @@ void MergeAnimation::Animation1(const std::string& oldSprite, const std::string&
     const int number = newLevel + 1;
     tw.Scale(*drill3, {1, 1, 1}, 0.4f).SetDelay(0.9f).SetEase(Ease::OutBack).OnComplete([this, number] {
         const bool hasUnlock = UnlockData(number, true);
-        if (uimanager) uimanager->MachineUpgradeIsOpen(number, hasUnlock);
+        gameObject()->scene()->events().Publish(RevealShown{number, hasUnlock});
     });
 }
 

@@ -15,12 +15,13 @@ class Transform;
 class SpriteRenderer;
 class GameObject;
 }  // namespace engine
-class Ui_Manager;
+namespace content {
+class Node;
+}  // namespace content
 class Particles_Manager;
 
 class MergeAnimation : public engine::Component {
 public:
-    Ui_Manager* uimanager = nullptr;
     Particles_Manager* particleManager = nullptr;
     engine::Transform* drill1 = nullptr;
     engine::Transform* drill2 = nullptr;
@@ -37,6 +38,11 @@ public:
     bool unlockedEverything = false;
     bool revealRunning = false;
 
+    // The unlocks of this manager's part of tuning.json, their objects found by widget name, each
+    // with its glow made in the scene; throws ContentError naming the file and the field, and
+    // changes nothing then.
+    void LoadUnlocks(const content::Node& tuning,
+                     const std::function<engine::GameObject*(const std::string&)>& findWidget);
     // Builds the three stage objects and the lightning in the scene and takes their rest state.
     void Build();
     void Animation1(const std::string& oldSprite, const std::string& newSprite, engine::Vec3 position, int exp,

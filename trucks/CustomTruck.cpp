@@ -1,5 +1,6 @@
 #include "trucks/CustomTruck.h"
 
+#include "content/Tags.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "trucks/Truck.h"
@@ -14,7 +15,7 @@ engine::SpriteRenderer* RendererOfChild(engine::GameObject* object, int index) {
 CustomTruck::CustomTruck(engine::GameObject* object, std::string truckId, int level)
     : sceneObject(object), id(std::move(truckId)), machine_level(level) {
     object->name = id;
-    object->tag = "Truck";
+    object->tag = tag::Truck;
     transform = &object->transform();
     emptyTruck = object->GetComponent<engine::SpriteRenderer>();
     fullTruck = RendererOfChild(object, 0);

@@ -29,7 +29,7 @@ public:
     std::string id;         // "Truck_" + number, never reused in a run
     int machine_level = 0;  // 0-based, like the grid's machines
     float pathTime = 0;     // seconds of one loop at time scale 1, set when the truck reaches the loop
-    float instantBoost = 0; // 0.5 while the tap boost runs, else 0
+    float instantBoost = 0; // the controller's instantBoost while the tap boost runs, else 0
 
     // Loaded (after the start point) or empty (after the pay point).
     void ShowLoaded(bool loaded);

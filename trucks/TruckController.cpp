@@ -8,10 +8,10 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
-#include "grid/GridController.h"
 #include "services/Audio_Manager.h"
 #include "services/Particles_Manager.h"
 #include "trucks/Truck.h"
+#include "trucks/TruckEvents.h"
 #include "trucks/TruckLook.h"
 
 namespace {
@@ -101,7 +101,7 @@ engine::Routine TruckController::AddTruckCR() {
         truckToAdd.pop_front();
         if (CustomTruck* truck = Find(id)) SetEntryPath(*truck);
         UpdateSpeedBoost();
-        co_await engine::WaitForSeconds{0.5f};
+        co_await engine::WaitForSeconds{entrySpacingSeconds};
     }
     addTruckIsRunning = false;
 }
@@ -194,22 +194,22 @@ void TruckController::UpdateSpeedBoost() {
 void TruckController::InstantSpeedBoost(const std::string& id) {
     CustomTruck* truck = Find(id);
     if (!truck || truck->instantBoost > 0) return;
-    truck->instantBoost = 0.5f;
+    truck->instantBoost = instantBoost;
     ApplyTimeScale(*truck);
     EnableTrail(*truck);
-    if (gridController) gridController->UpdateGoldPerSec();
+    scene().events().Publish(TruckBoostChanged{truck->machine_level});
     if (audio_Manager) audio_Manager->Boost();
     scene().routines().Start(this, DisableInstantSpeedBoost(id));
 }
 
 engine::Routine TruckController::DisableInstantSpeedBoost(std::string id) {
-    co_await engine::WaitForSeconds{2.0f};
+    co_await engine::WaitForSeconds{instantBoostSeconds};
     CustomTruck* truck = Find(id);
     if (!truck) co_return;  // it left the road meanwhile
     truck->instantBoost = 0;
     ApplyTimeScale(*truck);
     EnableTrail(*truck);
-    if (gridController) gridController->UpdateGoldPerSec();
+    scene().events().Publish(TruckBoostChanged{truck->machine_level});
 }
 
 // ---- the road's triggers ----
@@ -223,10 +223,8 @@ void TruckController::TruckPaid(const std::string& id) {
     if (!truck) return;
     truck->ShowLoaded(false);
     if (!game_Manager) return;
-    // One lap's production at normal speed times the earnings factor, in single precision.
-    float earnings = 1.0f + game_Manager->offlineEarningsBoost + game_Manager->earningsBoost5X;
-    double production = CalculationUtility::MachineProductionLevel(truck->machine_level + 1);
-    double gold = std::nearbyint(production * truck->pathTime * earnings);  // halves to even
+    const double gold = CalculationUtility::LapPay(truck->machine_level + 1, truck->pathTime,
+                                                   game_Manager->offlineEarningsBoost, game_Manager->earningsBoost5X);
     game_Manager->AddGold(gold);
     if (particleManager && truck->transform)
         particleManager->PlayGainGoldEffect(CalculationUtility::FormatNumber(gold), truck->transform->position().xy());

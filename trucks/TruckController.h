@@ -22,9 +22,7 @@ class GameObject;
 class Scene;
 class Transform;
 }  // namespace engine
-class GridController;
 class Game_Manager;
-class Ui_Manager;
 class Audio_Manager;
 class Particles_Manager;
 
@@ -38,9 +36,7 @@ public:
     };
 
     // Scene references; any of them may be missing.
-    GridController* gridController = nullptr;
     Game_Manager* game_Manager = nullptr;
-    Ui_Manager* ui_Manager = nullptr;
     Audio_Manager* audio_Manager = nullptr;
     Particles_Manager* particleManager = nullptr;
 
@@ -51,6 +47,11 @@ public:
     std::vector<engine::Transform*> waypointsExit;    // from the exit branch to where trucks vanish
     // World positions of the three lists, taken once by TakePaths.
     std::vector<engine::Vec3> path, entryPath, exitPath;
+
+    // Tuning, from the road file.
+    float instantBoost = 0.5f;         // the extra speed of a tapped truck
+    float instantBoostSeconds = 2;     // how long a tap's boost lasts
+    float entrySpacingSeconds = 0.5f;  // between two trucks entering the road
 
     // Traffic.
     std::map<int, int> trucksToRemove;  // per machine_level, trucks that must still leave
@@ -71,7 +72,7 @@ public:
     void RemoveTruck(int level);
     // Every truck's time scale and trail from the boosts now in force.
     void UpdateSpeedBoost();
-    // The tap boost: half again as fast for 2 s; a truck already boosted ignores the tap.
+    // The tap boost: instantBoost faster for instantBoostSeconds; a truck already boosted ignores the tap.
     void InstantSpeedBoost(const std::string& id);
 
     // Trigger reactions, by truck id.

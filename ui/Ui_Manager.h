@@ -1,18 +1,25 @@
 // Ui_Manager owns the interface: every screen's data holder, the screen state, the heads-up
-// display's setters and the dialogs. Other managers reach the interface only through it.
+// display's setters and the dialogs. No other manager reaches the interface: it listens to the
+// changes they publish (the On... handlers below).
 #pragma once
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "economy/EconomyEvents.h"
 #include "engine/Component.h"
 #include "engine/Routines.h"
+#include "grid/GridEvents.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/Screens.h"
 #include "ui/Shop_Gui.h"
 
+namespace content {
+class Node;
+}  // namespace content
 class Game_Manager;
 class GridController;
 class Audio_Manager;
@@ -38,16 +45,61 @@ public:
     MachineUpgrade_Gui machineUpgrade_Gui;
     Reward_Gui reward_Gui;
     // The screens of features that come later: present, faded and closed like the others.
-    FeatureScreen_Gui timeWarp_Gui, boost_Gui, quests_Gui, offlineEarnings_Gui, spin_Gui, extraGift_Gui,
+    Screen_Gui timeWarp_Gui, boost_Gui, quests_Gui, offlineEarnings_Gui, spin_Gui, extraGift_Gui,
         leaderboard_Gui;
+
+    // What the standing bonuses grant: two boosts while the game runs, and each day's gift.
+    struct StandingBonuses {
+        float offlineEarningsBoost = 0.2f;
+        float speedBoost = 0.5f;
+        int presentsPerDay = 5;   // golden presents
+        int gemsPerDay = 10;
+        int maxDaysAtOnce = 10000;  // the most days one start pays, however long the player was away
+    };
+    StandingBonuses standingBonuses;
 
     WhichGuiIsOpen whichGuiIsOpen = WhichGuiIsOpen::Main_Gui;
     bool standingBonusesApplied = false;
     double earnings = 0;
 
+    // This manager's part of tuning.json (Game_Gui, Loading_Gui, LevelUp_Gui's rewards, the
+    // standing bonuses); throws ContentError naming the file and the field, and changes nothing then.
+    void Load(const content::Node& tuning);
     // Binds every holder to the widgets the layout placed.
     void BindScreens(const WidgetRegistry& registry);
     void SetWhichGuiIsOpen(WhichGuiIsOpen value) { whichGuiIsOpen = value; }
+
+    // What the back key does in a state.
+    enum class BackKey {
+        Ignored,  // nothing, not even the sound: a screen is opening
+        Stays,    // the back sound only
+        Closes,   // the state's close, then the back sound
+    };
+    // One row per screen state, in the order of WhichGuiIsOpen: everything the manager knows
+    // about a screen. The state's name, the bindings, the loading screen, the glows, the gold
+    // counter and the back key all follow from this table (Ui_Manager_Screens.cpp); adding a
+    // screen is adding its row.
+    struct Screen {
+        WhichGuiIsOpen state;
+        const char* name;  // "Shop_Gui"; without "_Gui" it names the open routine ("OpenShop_CR")
+        // The faded screen's holder, bound by the name with "_Gui" ("ExtraGift_Gui"); none for
+        // states that are not a screen fading in.
+        Screen_Gui& (*holder)(Ui_Manager&) = nullptr;
+        engine::Button* Main_Gui::*opener = nullptr;    // the game-screen button opening it (click)
+        engine::GameObject* Main_Gui::*glow = nullptr;  // the attention glow its opening hides
+        bool goldCounter = false;    // the gold counter fades in with it, and goes when it closes
+        bool coversButtons = false;  // the game screen's buttons fade out too, and come back at close
+        bool behindLoading = false;  // waits, transparent, behind the loading screen
+        // Its own open and close operations, when it has more to do than fade in and close at
+        // once (FadeInScreen, CloseScreenAtOnce); the close is what the back key calls.
+        void (Ui_Manager::*open)() = nullptr;
+        void (Ui_Manager::*close)() = nullptr;
+        BackKey back = BackKey::Stays;
+    };
+    static std::span<const Screen> Screens();
+    static const Screen& ScreenOf(WhichGuiIsOpen state);
+    // The first part of its widgets' names: "Shop_Gui", "ExtraGift_Gui".
+    static std::string HolderName(const Screen& screen);
 
     // Start-up and the screen state.
     void CanvasInitialize();
@@ -58,20 +110,15 @@ public:
     // From 0.8 of its size to full over the duration, overshooting a little.
     void ScaleUpAnimation(engine::Transform& target, float duration);
 
-    // How a screen fades in: what shows it, its inner panel, the groups that fade out and in, and
-    // the state entered one frame after the fade ends. `routine` names the open routine, so that
-    // opening the same screen again restarts its fade.
-    struct FadedScreen {
-        std::string routine;
-        std::function<void(bool)> show;
-        engine::Transform* innerPanel = nullptr;
-        std::vector<engine::CanvasGroup*> fadeOut, fadeIn;
-        WhichGuiIsOpen state = WhichGuiIsOpen::Main_Gui;
-    };
-    void OpenScreen(const FadedScreen& screen);
-    // Closes at once: the game screen at full alpha, the screen's group at 0 (and the gold counter's
-    // when it faded in with it), the screen hidden, back to Main_Gui.
-    void CloseScreen(engine::CanvasGroup* screenGroup, const std::function<void()>& hide, bool goldCounter);
+    // A screen of the table through its own operation, or else the common one below.
+    void OpenScreen(WhichGuiIsOpen screen);
+    void CloseScreen(WhichGuiIsOpen screen);
+    // The common way in: its glow hidden, then it fades in while the game screen fades out, and
+    // the state follows one frame after the fade. Opening it again restarts the fade.
+    void FadeInScreen(WhichGuiIsOpen screen);
+    // The common way out, at once: the game screen at full alpha, the screen's group at 0 (and
+    // the gold counter's when it faded in with it), the screen hidden, back to Main_Gui.
+    void CloseScreenAtOnce(WhichGuiIsOpen screen);
 
     // Shop.
     void SetUpMachinesShop();
@@ -89,10 +136,8 @@ public:
     // Career screen (its profile and settings come with their own feature).
     void OpenCareer();
     void CloseCareer();
-
-    // Screens of later features: open and close only.
-    void OpenFeatureScreen(FeatureScreen_Gui& screen, WhichGuiIsOpen state);
-    void CloseFeatureScreen(FeatureScreen_Gui& screen);
+    // The name panel over the career screen: back to the career screen.
+    void CloseChaneNamePanel();
 
     // Heads-up display.
     void SetGoldText(std::array<double, 2> oldAndNew);
@@ -137,6 +182,27 @@ public:
     void CloseRewardGui();
     void CloseRate();
 
+    // What the interface does when the game changes; the scene subscribes them, in its order.
+    void OnGameLoaded(const GameLoaded& e);
+    void OnGoldChanged(const GoldChanged& e);
+    void OnGemsChanged(const GemsChanged& e);
+    void OnProductionChanged(const ProductionChanged& e);
+    void OnExperienceChanged(const ExperienceChanged& e);
+    void OnLeveledUp(const LeveledUp& e);
+    void OnHighestMachineChanged(const HighestMachineChanged& e);
+    void OnSelectedMachineChanged(const SelectedMachineChanged& e);
+    void OnVideoMachineOffered(const VideoMachineOffered& e);
+    void OnSpeedBoostChanged(const SpeedBoostChanged& e);
+    void OnCostReductionChanged(const CostReductionChanged& e);
+    void OnGridWeightChanged(const GridWeightChanged& e);
+    void OnGridRestored(const GridRestored& e);
+    void OnMachinesMerged(const MachinesMerged& e);
+    void OnGoldenPresentsWaiting(const GoldenPresentsWaiting& e);
+    void OnNoFreeCell(const NoFreeCell& e);
+    void OnGridPressed(const GridPressed& e);
+    void OnRevealStarted(const RevealStarted& e);
+    void OnRevealShown(const RevealShown& e);
+
     std::unique_ptr<engine::Component> Clone() const override;
 
     // A control's action followed by the menu's click or back sound.
@@ -146,10 +212,10 @@ public:
 private:
     // The store's problem version the warning was last written for (none yet: the first step writes it).
     unsigned saveProblemShown_ = ~0u;
-    FeatureScreen_Gui* ScreenFor(WhichGuiIsOpen state);
+    Screen_Gui* ScreenFor(WhichGuiIsOpen state);
     // The one-time gems of a reward link, then its page (flag: the link's saved reward flag).
     void LinkReward(bool (*loadFlag)(), void (*saveFlag)(bool), engine::GameObject* badge, const std::string& address);
     engine::Routine AnimateGoldText(double from, double to);
     engine::Routine Loading_CR();
-    engine::Routine OpenScreen_CR(FadedScreen screen);
+    engine::Routine OpenScreen_CR(WhichGuiIsOpen screen);
 };

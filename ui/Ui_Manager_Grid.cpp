@@ -97,7 +97,7 @@ void Ui_Manager::MachineUpgradeIsOpen(int m, bool hasUnlock) {
     const MachineValues& row = rows.at(static_cast<size_t>(std::clamp(m, 1, n) - 1));
     d.machineTitleText->text = row.name;
     d.earningText->text = CalculationUtility::FormatNumber(row.production) + "/sec";
-    d.earningsRect->SetPosition(hasUnlock ? d.topEarningPos : d.middleEarningPos);
+    d.earningsRect->anchoredPosition = hasUnlock ? d.topEarningPos : d.middleEarningPos;
 
     const bool silhouette = m + 1 < n;
     if (silhouette) d.nextSpriteImage->sprite = rows[static_cast<size_t>(m + 1)].Machine_Off_Sprite;

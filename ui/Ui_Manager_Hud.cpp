@@ -1,4 +1,5 @@
-// The heads-up display: setters that the game state, the grid and the boosts call on change.
+// The heads-up display: setters that the interface's listeners call when the game state, the grid
+// and the boosts change.
 #include <cmath>
 #include <cstdio>
 

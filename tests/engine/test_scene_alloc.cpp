@@ -85,4 +85,26 @@ TEST(SceneSteadyState, ARoutineRestartedEveryFewStepsReusesItsFrame) {
     EXPECT_EQ(scene.routines().Count(), 1);
 }
 
+struct Payment {
+    double gold;
+};
+struct Wallet : ComponentOf<Wallet> {
+    double total = 0;
+    void OnPayment(const Payment& p) { total += p.gold; }
+};
+
+TEST(SceneSteadyState, PublishingAChangeAllocatesNothing) {
+    Scene scene;
+    Wallet& wallet = scene.CreateObject("wallet")->AddComponent<Wallet>();
+    double seen = 0;
+    scene.events().Subscribe<&Wallet::OnPayment>(&wallet);
+    scene.events().Subscribe<Payment>(&scene, [&seen](const Payment& p) { seen = p.gold; });
+    long allocations = allocation_counter::During([&] {
+        for (int i = 1; i <= 100; ++i) scene.events().Publish(Payment{static_cast<double>(i)});
+    });
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(wallet.total, 5050);
+    EXPECT_EQ(seen, 100);
+}
+
 }  // namespace

@@ -68,3 +68,36 @@ TEST(Lerp, Endpoints) {
     EXPECT_EQ(CU::Lerp(2, 10, 1), 10);
     EXPECT_EQ(CU::Lerp(2, 10, 0.5), 6);
 }
+
+// The amounts the grid, the trucks and the shop take from here. Boost factors are single-precision
+// and each factor is formed in single precision before it multiplies an amount: at the top level a
+// lap paid with a fifth more earns 1513704060149192704, where a factor of exactly 1.2 would give
+// 1.513704e18.
+TEST(EconomyAmounts, LapPayProductionRefundAndExperience) {
+    struct Case {
+        const char* what;
+        double got, expected;
+    } cases[] = {
+        {"a level-1 lap of 10 s", CU::LapPay(1, 10, 0, 0), 80},
+        {"a lap paying 2.5 rounds to even", CU::LapPay(1, 0.3125f, 0, 0), 2},
+        {"a lap paying 3.5 rounds to even", CU::LapPay(1, 0.4375f, 0, 0), 4},
+        {"earnings x5 pay five times", CU::LapPay(1, 10, 0, 4), 400},
+        {"a fifth more, lap of 9.7 s", CU::LapPay(2, 9.7f, 0.2f, 0), 210},
+        {"a fifth more at the top level", CU::LapPay(51, 10, 0.2f, 0), 1513704060149192704.0},
+        {"outside the catalogue a lap pays nothing", CU::LapPay(52, 10, 0, 0), 0},
+        {"a tapped truck's machine", CU::MachineProductionBoosted(1, 0.5f), 12},
+        {"an untapped one", CU::MachineProductionBoosted(2, 0), 18},
+        {"shown with the standing speed", CU::GoldProduction(8, 0, 0, 0.5f), 12},
+        {"shown with every boost", CU::GoldProduction(8, 4, 1, 0.5f), 100},
+        {"away with both standing bonuses", CU::GoldProductionOffline(8, 0.2f, 0.5f), 14.40000057220459},
+        {"away with none", CU::GoldProductionOffline(26, 0, 0), 26},
+        {"a trashed Machine_1 returns a hundredth", CU::TrashRefund(1, 0, 100000), 2},
+        {"after purchases, of the next price", CU::TrashRefund(2, 1, 100000), 35.25},
+        {"at most the cap", CU::TrashRefund(20, 0, 100000), 100000},
+        {"ten off the price", CU::MachineFinalCost(2, 0, -0.1f), 2699.9999284744263},
+        {"no reduction", CU::MachineFinalCost(3, 2, 0), 13254},
+        {"merging two Machine_1", static_cast<double>(CU::MergeExperience(1)), 2},
+        {"merging two Machine_7", static_cast<double>(CU::MergeExperience(7)), 14},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
+}

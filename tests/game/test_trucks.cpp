@@ -40,6 +40,7 @@ json SquareRoad(float side) {
           {"shadow", {{"color", {0, 0, 0, 0.3}}, {"offset", {0.05, -0.08}}}},
           {"trail", {{"sprite", "white"}, {"color", {1, 1, 1, 0.5}}, {"size", {1, 0.3}}, {"offset", {-0.8, 0}}}}}},
         {"road", {{"sprite", "road"}, {"width", 0.9}, {"pieceLength", 1.2}, {"sortingOrder", -5}}},
+        {"traffic", {{"tapBoost", 0.5}, {"tapBoostSeconds", 2}, {"entrySpacingSeconds", 0.5}}},
         {"loop", {{0, 0}, {side, 0}, {side, side}, {0, side}}},
         {"entry", {{-8, h}, {-4, h}, {0, h}}},
         {"exit", {{-3, side}, {-8, side}}},
@@ -67,7 +68,6 @@ protected:
         gm = &scene.CreateObject("Game_Manager")->AddComponent<Game_Manager>();
         tc = &scene.CreateObject("TruckController")->AddComponent<TruckController>();
         tc->game_Manager = gm;
-        gm->truckController = tc;
         tc->LoadRoad(scene, file_.string());
         tc->TakePaths();
     }
@@ -411,7 +411,7 @@ protected:
 };
 
 TEST_F(GameRoad, ATruckEntersLoadsPaysEveryLapAndLeavesByTheExit) {
-    TruckController& tc = *gm().truckController;
+    TruckController& tc = game_->trucks();
     const float lap = TruckController::CalculateTime(tc.path, 3);
     EXPECT_GT(lap, 8);  // a lively loop: 8 to 12 s
     EXPECT_LT(lap, 12);

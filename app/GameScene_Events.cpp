@@ -1,0 +1,63 @@
+// Who hears each change of the game, in the order they hear it. The owners of state publish what
+// changed and know no listener; the order below is fixed here, once, because within one change
+// the player sees and hears the listeners' effects in this order.
+#include "app/GameScene.h"
+#include "economy/EconomyEvents.h"
+#include "economy/Game_Manager.h"
+#include "grid/GridController.h"
+#include "grid/GridEvents.h"
+#include "grid/MergeAnimation.h"
+#include "services/Audio_Manager.h"
+#include "trucks/TruckController.h"
+#include "trucks/TruckEvents.h"
+#include "ui/Ui_Manager.h"
+
+void GameScene::ConnectListeners() {
+    engine::Events& on = scene_.events();
+    Game_Manager* gm = game_Manager_;
+    Ui_Manager* ui = ui_Manager_;
+    GridController* grid = gridController_;
+    TruckController* trucks = truckController_;
+    MergeAnimation* reveal = mergeAnimation_;
+    Audio_Manager* audio = audio_Manager_;
+
+    // The saved state was read: the unlocks lock what lies above the highest machine, then the
+    // display paints what was read.
+    on.Subscribe<GameLoaded>(reveal, [reveal](const GameLoaded& e) { reveal->LockEverything(e.highestMachine); });
+    on.Subscribe<&Ui_Manager::OnGameLoaded>(ui);
+
+    // Gold: the catalogue's buttons, then the display. Gems: the display, then the catalogue.
+    on.Subscribe<GoldChanged>(gm, [gm](const GoldChanged&) { gm->SetMachinesValuesButton(); });
+    on.Subscribe<&Ui_Manager::OnGoldChanged>(ui);
+    on.Subscribe<&Ui_Manager::OnGemsChanged>(ui);
+    on.Subscribe<GemsChanged>(gm, [gm](const GemsChanged&) { gm->SetMachinesValuesButton(); });
+
+    on.Subscribe<&Ui_Manager::OnProductionChanged>(ui);
+    on.Subscribe<&Ui_Manager::OnExperienceChanged>(ui);
+    // A level-up: its sound, its dialog, then the grid grows (and a waiting present may drop).
+    on.Subscribe<LeveledUp>(audio, [audio](const LeveledUp&) { audio->LevelUp(); });
+    on.Subscribe<&Ui_Manager::OnLeveledUp>(ui);
+    on.Subscribe<LeveledUp>(grid, [grid](const LeveledUp&) { grid->SetParkingSlots(); });
+    on.Subscribe<&Ui_Manager::OnHighestMachineChanged>(ui);
+    on.Subscribe<&Ui_Manager::OnSelectedMachineChanged>(ui);
+    on.Subscribe<&Ui_Manager::OnVideoMachineOffered>(ui);
+    // The shop's speed: the trucks' speed and trails, then the display.
+    on.Subscribe<SpeedBoostChanged>(trucks, [trucks](const SpeedBoostChanged&) { trucks->UpdateSpeedBoost(); });
+    on.Subscribe<&Ui_Manager::OnSpeedBoostChanged>(ui);
+    on.Subscribe<&Ui_Manager::OnCostReductionChanged>(ui);
+    // The quit's commit: the grid writes its waiting golden presents before the gold.
+    on.Subscribe<Quitting>(grid, [grid](const Quitting&) { grid->SaveGoldenPresents(); });
+
+    // The grid.
+    on.Subscribe<&Ui_Manager::OnGridWeightChanged>(ui);
+    on.Subscribe<&Ui_Manager::OnGridRestored>(ui);
+    on.Subscribe<&Ui_Manager::OnMachinesMerged>(ui);
+    on.Subscribe<&Ui_Manager::OnGoldenPresentsWaiting>(ui);
+    on.Subscribe<&Ui_Manager::OnNoFreeCell>(ui);
+    on.Subscribe<&Ui_Manager::OnGridPressed>(ui);
+    on.Subscribe<&Ui_Manager::OnRevealStarted>(ui);
+    on.Subscribe<&Ui_Manager::OnRevealShown>(ui);
+
+    // The traffic: a tap boost changes the production shown.
+    on.Subscribe<TruckBoostChanged>(grid, [grid](const TruckBoostChanged&) { grid->UpdateGoldPerSec(); });
+}
