@@ -87,6 +87,23 @@ inline RunResult PlayScript(const GameDir& dir, const std::string& script, const
     return RunScript(dir, "wait 1.6\n" + script, extra);
 }
 
+// Plays tests/scenarios/NAME.script as a player would (past the loading screen, on a save whose daily
+// bonus is collected). The game runs in the test's folder, so the scenario's dumps and screenshots
+// name plain files there: "dump bought.json" is read back as dir / "bought.json".
+inline RunResult PlayScenario(const GameDir& dir, const std::string& name) {
+    SettleDailyBonus(dir);
+    const std::string file = std::string(RIGMERGE_SOURCE_DIR) + "/tests/scenarios/" + name + ".script";
+    std::ifstream in(file);
+    EXPECT_TRUE(in.good()) << "no scenario " << file;
+    std::stringstream ss;
+    ss << "wait 1.6\n" << in.rdbuf();
+    const std::string scriptPath = dir / "script.txt";
+    std::ofstream(scriptPath) << ss.str();
+    return RunShell("cd " + Quote(dir.path().string()) + " && TZ=UTC " + Quote(RIGMERGE_BINARY) +
+                    " --headless --data-dir data --script " + Quote(scriptPath) +
+                    " --seed 7 --now '2026-03-01 12:00:00'");
+}
+
 inline RunResult RunCommand(const std::string& args) { return RunShell(Quote(RIGMERGE_BINARY) + " " + args); }
 
 inline nlohmann::json ReadJson(const std::string& path) {

@@ -12,19 +12,7 @@ int MachineOn(const nlohmann::json& d, int cell) { return d["cells"][cell]["mach
 
 TEST(CoreLoop, BuyTwiceAndMerge) {
     GameDir dir;
-    RunResult r = PlayScript(dir,
-                            "tap Main_Gui.buyMachine_Btn\n"
-                            "tap Main_Gui.buyMachine_Btn\n"
-                            "wait 1\n"
-                            "dump " + dir / "bought.json" + "\n"
-                            "drag GridCell_0 GridCell_1\n"
-                            "wait 0.5\n"
-                            "dump " + dir / "merged.json" + "\n"
-                            "wait 4\n"
-                            "dump " + dir / "revealed.json" + "\n"
-                            "tap MachineUpgrade_Gui.background_Btn\n"
-                            "wait 4\n"
-                            "dump " + dir / "landed.json" + "\n");
+    RunResult r = PlayScenario(dir, "buy_twice_and_merge");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto b = ReadJson(dir / "bought.json");
     EXPECT_EQ(MachineOn(b, 0), 1);
@@ -57,11 +45,7 @@ TEST(CoreLoop, BuyTwiceAndMerge) {
 
 TEST(CoreLoop, TrucksPayWholeLaps) {
     GameDir dir;
-    RunResult r = PlayScript(dir,
-                            "tap Main_Gui.buyMachine_Btn\n"
-                            "dump " + dir / "start.json" + "\n"
-                            "wait 120\n"
-                            "dump " + dir / "end.json" + "\n");
+    RunResult r = PlayScenario(dir, "trucks_pay_whole_laps");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto a = ReadJson(dir / "start.json");
     auto b = ReadJson(dir / "end.json");
@@ -80,14 +64,7 @@ TEST(CoreLoop, TrucksPayWholeLaps) {
 
 TEST(CoreLoop, MergedTrucksLeaveAndTheRestartRebuildsTrucksInCellOrder) {
     GameDir dir;
-    RunResult r = PlayScript(dir,
-                            "tap Main_Gui.buyMachine_Btn\n"
-                            "tap Main_Gui.buyMachine_Btn\n"
-                            "tap Main_Gui.buyMachine_Btn\n"
-                            "wait 1\n"
-                            "drag GridCell_0 GridCell_1\n"
-                            "wait 60\n"
-                            "dump " + dir / "later.json" + "\n");
+    RunResult r = PlayScenario(dir, "merged_trucks_leave");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     // Once the merged machines' trucks have left, every machine has exactly one truck of its level.
     auto levelsOf = [](const nlohmann::json& d, const char* list, const char* field) {

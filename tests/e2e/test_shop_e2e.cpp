@@ -20,17 +20,7 @@ void SeedProgress(const GameDir& dir) {
 TEST(ShopEndToEnd, OpensScrolledToTheBestGoldRowBuysAPresentAndClosesWithTheBackKey) {
     GameDir dir;
     SeedProgress(dir);
-    RunResult r = PlayScript(dir,
-                             "dump " + dir / "before.json" + "\n"
-                             "tap Main_Gui.shop_Btn\n"
-                             "wait 0.1\n"
-                             "dump " + dir / "fading.json" + "\n"
-                             "wait 0.3\n"
-                             "dump " + dir / "open.json" + "\n"
-                             "tap ShopRow_6_Buy\n"
-                             "dump " + dir / "bought.json" + "\n"
-                             "key escape\n"
-                             "dump " + dir / "closed.json" + "\n");
+    RunResult r = PlayScenario(dir, "shop_buy_a_present");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto before = ReadJson(dir / "before.json");
     auto fading = ReadJson(dir / "fading.json");
