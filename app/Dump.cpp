@@ -9,7 +9,9 @@
 #include "engine/ScrollRect.h"
 #include "engine/Transform.h"
 #include "grid/GridController.h"
+#include "persistence/PlayerPrefs_Saves.h"
 #include "persistence/Stores.h"
+#include "services/Ads_Manager.h"
 #include "services/Audio_Manager.h"
 #include "trucks/TruckController.h"
 #include "ui/Ui_Manager.h"
@@ -62,6 +64,22 @@ void AddShopRows(Game_Manager& gm, json& widgets) {
     }
 }
 
+// The parts of the shop's upgrade rows, as "BoostRow_N.field" (N from 1 in the rows' order).
+void AddBoostRows(const Shop_Gui& shop, json& widgets) {
+    for (size_t i = 0; i < shop.BoostsValuesComponents.size(); ++i) {
+        const BoostValuesComponents& c = shop.BoostsValuesComponents[i];
+        const std::string row = "BoostRow_" + std::to_string(i + 1) + ".";
+        auto add = [&](const char* field, const engine::GameObject* o) {
+            if (o) widgets[row + field] = WidgetJson(*o);
+        };
+        add("buy_Btn", c.buy_Btn->gameObject());
+        add("price_Txt", c.price_Txt->gameObject());
+        add("bonus_Txt", c.bonus_Txt->gameObject());
+        add("info_Txt", c.info_Txt->gameObject());
+        add("boostDoneGO", c.boostDoneGO);
+    }
+}
+
 // The sounds played since the last dump, with the source that played each, and both volumes.
 void AddSounds(GameScene& game, json& out) {
     size_t dropped = 0;
@@ -73,6 +91,20 @@ void AddSounds(GameScene& game, json& out) {
     out["masterVolume"] = engine::AudioListener::volume();
     if (engine::GameObject* obj = game.scene().Find("Audio_Manager"))
         if (auto* audio = obj->GetComponent<Audio_Manager>()) out["musicVolume"] = audio->Music_Audio.volume;
+}
+
+// The rewarded video: whether one shows and one is ready, who asked last, how many were watched.
+json AdJson(GameScene& game) {
+    static const char* const kOrigins[] = {"SpeedBoost2X", "OfflineEarnings2X", "ShopMachine", "Spin", "ExtraGift"};
+    const Ads_Manager& ads = game.ads();
+    json ad;
+    ad["showing"] = ads.showing();
+    ad["ready"] = ads.HasRewardedVideo();
+    ad["heldBack"] = ads.service.heldBack();
+    ad["remaining"] = ads.service.remaining();
+    ad["lastButton"] = kOrigins[static_cast<int>(game.ui().Last_AdButton)];
+    ad["totalWatched"] = PlayerPrefs_Saves::LoadTotalRewardedWatched();
+    return ad;
 }
 
 }  // namespace
@@ -91,6 +123,13 @@ nlohmann::json DumpState(GameScene& game) {
     out["goldProduction"] = gm.goldProduction;
     out["goldProductionOffline"] = gm.goldProductionOffline;
     out["whichGuiIsOpen"] = ToString(game.ui().whichGuiIsOpen);
+    // The boosts: the timed ones with their time left, and the standing speed and cost change.
+    out["speedBoost2X"] = gm.speedBoost2X;
+    out["speedBoostSeconds"] = game.ui().boost_Gui.currentSeconds;
+    out["earningsBoost5X"] = gm.earningsBoost5X;
+    out["earningsBoostSeconds"] = gm.earningBoost5XRemainingTime;
+    out["speedBoostSave"] = gm.speedBoostSave;
+    out["costReductionSave"] = gm.costReductionSave;
 
     json cells = json::array();
     for (const auto& [id, cell] : GridController::grid) {
@@ -128,6 +167,7 @@ nlohmann::json DumpState(GameScene& game) {
     json widgets = json::object();
     for (const auto& [name, obj] : game.widgets().all()) widgets[name] = WidgetJson(*obj);
     AddShopRows(gm, widgets);
+    AddBoostRows(game.ui().shop_Gui, widgets);
     out["widgets"] = widgets;
 
     // The shop's list: how many rows, where it is scrolled, and the first row fully in view.
@@ -143,6 +183,7 @@ nlohmann::json DumpState(GameScene& game) {
             }
     }
     out["shop"] = shopOut;
+    out["ad"] = AdJson(game);
     AddSounds(game, out);
     // Commits of the save since the start: one player action, one flush.
     out["flushes"] = game.store().CommitCount();

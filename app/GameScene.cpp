@@ -17,6 +17,7 @@
 #include "persistence/PlayerPrefs_Settings.h"
 #include "persistence/Stores.h"
 #include "persistence/PlayerPrefs_Saves.h"
+#include "services/Ads_Manager.h"
 #include "services/Audio_Manager.h"
 #include "services/Particles_Manager.h"
 #include "trucks/TruckController.h"
@@ -54,14 +55,17 @@ GameScene::GameScene(const GameConfig& config, engine::WallClock& clock)
     audio_Manager_ = AddManager<Audio_Manager>(scene_, "Audio_Manager");
     particles_Manager_ = AddManager<Particles_Manager>(scene_, "Particles_Manager");
     inputHandler_ = AddManager<InputHandler>(scene_, "InputHandler");
+    ads_Manager_ = AddManager<Ads_Manager>(scene_, "Ads_Manager");
     firstSave_ = std::make_unique<FirstSave_SetUp>();
 
     ui_Manager_->game_Manager = game_Manager_;
     ui_Manager_->gridController = gridController_;
     ui_Manager_->audio_Manager = audio_Manager_;
     ui_Manager_->mergeAnimation = mergeAnimation_;
+    ui_Manager_->ads_Manager = ads_Manager_;
     gridController_->game_Manager = game_Manager_;
     gridController_->truckController = truckController_;
+    gridController_->ads_Manager = ads_Manager_;
     truckController_->game_Manager = game_Manager_;
     truckController_->audio_Manager = audio_Manager_;
     truckController_->particleManager = particles_Manager_;
@@ -93,6 +97,7 @@ void GameScene::LoadContent() {
     gridController_->Load(tuning);
     particles_Manager_->Load(tuning);
     ui_Manager_->Load(tuning);
+    ads_Manager_->Load(tuning, config_.seed);
 
     // The templates the grid copies and the trash bin, then the road, its trigger areas and one
     // truck template per machine level.

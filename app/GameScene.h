@@ -22,6 +22,7 @@ class Audio_Manager;
 class FirstSave_SetUp;
 class Particles_Manager;
 class InputHandler;
+class Ads_Manager;
 
 struct GameConfig {
     std::string dataDir;
@@ -57,6 +58,7 @@ public:
     GridController& grid() { return *gridController_; }
     TruckController& trucks() { return *truckController_; }
     Particles_Manager& effects() { return *particles_Manager_; }
+    Ads_Manager& ads() { return *ads_Manager_; }
     engine::WallClock& clock() { return clock_; }
     bool quitted() const { return quitted_; }
     // What opening the save did that the player should hear about (a backup restored), or empty.
@@ -86,6 +88,7 @@ private:
     Audio_Manager* audio_Manager_ = nullptr;
     Particles_Manager* particles_Manager_ = nullptr;
     InputHandler* inputHandler_ = nullptr;
+    Ads_Manager* ads_Manager_ = nullptr;
     bool quitted_ = false;
     std::string saveNotice_;
 };

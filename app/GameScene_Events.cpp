@@ -7,7 +7,9 @@
 #include "grid/GridController.h"
 #include "grid/GridEvents.h"
 #include "grid/MergeAnimation.h"
+#include "services/Ads_Manager.h"
 #include "services/Audio_Manager.h"
+#include "services/Particles_Manager.h"
 #include "trucks/TruckController.h"
 #include "trucks/TruckEvents.h"
 #include "ui/Ui_Manager.h"
@@ -45,6 +47,23 @@ void GameScene::ConnectListeners() {
     on.Subscribe<SpeedBoostChanged>(trucks, [trucks](const SpeedBoostChanged&) { trucks->UpdateSpeedBoost(); });
     on.Subscribe<&Ui_Manager::OnSpeedBoostChanged>(ui);
     on.Subscribe<&Ui_Manager::OnCostReductionChanged>(ui);
+    // The timed boosts: the trucks' speed and trails; the gold rain and the earnings countdown.
+    on.Subscribe<SpeedBoost2XChanged>(trucks,
+                                      [trucks](const SpeedBoost2XChanged&) { trucks->UpdateSpeedBoost(); });
+    Particles_Manager* effects = particles_Manager_;
+    on.Subscribe<EarningsBoostGranted>(effects,
+                                       [effects](const EarningsBoostGranted&) { effects->PlayGoldRainParticle(); });
+    on.Subscribe<EarningsBoostEnded>(effects,
+                                     [effects](const EarningsBoostEnded&) { effects->StopGoldRainParticle(); });
+    on.Subscribe<&Ui_Manager::OnEarningsBoostCountdown>(ui);
+    // Rewarded videos: the interface remembers who asked; while the card shows the sound is
+    // quiet and the card follows the video; a video watched to the end is granted.
+    on.Subscribe<&Ui_Manager::OnRewardedVideoRequested>(ui);
+    on.Subscribe<RewardedVideoShowing>(audio,
+                                       [audio](const RewardedVideoShowing& e) { audio->MuteForVideo(e.showing); });
+    on.Subscribe<&Ui_Manager::OnRewardedVideoShowing>(ui);
+    on.Subscribe<&Ui_Manager::OnRewardedVideoProgress>(ui);
+    on.Subscribe<RewardedVideoFinished>(ui, [ui](const RewardedVideoFinished&) { ui->RewardedCompleted(); });
     // The quit's commit: the grid writes its waiting golden presents before the gold.
     on.Subscribe<Quitting>(grid, [grid](const Quitting&) { grid->SaveGoldenPresents(); });
 

@@ -17,6 +17,7 @@
 #include "engine/GameObject.h"
 #include "engine/Widgets.h"
 #include "grid/GridController.h"
+#include "services/Ads_Manager.h"
 
 namespace {
 
@@ -139,6 +140,13 @@ std::optional<ScriptCommand> ScriptParser::Next(std::string raw) {
         expect(1, "key escape|up|down");
         if (c.args[0] != "escape" && c.args[0] != "up" && c.args[0] != "down")
             throw ScriptError(number, "key: \"" + c.args[0] + "\" is not escape, up or down");
+    } else if (c.verb == "ad") {
+        // What the advertising service reports: the video showing ends as watched, closed early or
+        // failed; or the placement is held back from being ready, and released.
+        const char* usage = "ad finish|skip|fail, or ad ready on|off";
+        const bool result = c.args.size() == 1 && (c.args[0] == "finish" || c.args[0] == "skip" || c.args[0] == "fail");
+        const bool ready = c.args.size() == 2 && c.args[0] == "ready" && (c.args[1] == "on" || c.args[1] == "off");
+        if (!result && !ready) throw ScriptError(number, std::string("usage: ") + usage);
     } else if (c.verb == "pause" || c.verb == "resume" || c.verb == "quit") {
         expect(0, c.verb.c_str());
     } else if (c.verb == "dump" || c.verb == "screenshot" || c.verb == "trace") {
@@ -256,6 +264,17 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
                                               : engine::Key::Down;
         game_.scene().input().PressKey(k);
         Wait(1.0 / 60.0);
+    } else if (c.verb == "ad") {
+        engine::LocalAdService& ads = game_.ads().service;
+        if (c.args[0] == "ready") {
+            ads.HoldBack(c.args[1] == "off");
+        } else {
+            // Nothing showing: nothing to end. The result arrives on the next step, as the card's own would.
+            if (c.args[0] == "finish") ads.Finish();
+            else if (c.args[0] == "skip") ads.Skip();
+            else ads.Fail();
+            Wait(1.0 / 60.0);
+        }
     } else if (c.verb == "pause") {
         game_.Pause();
     } else if (c.verb == "resume") {

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "grid/GridController.h"
 #include "persistence/PlayerPrefs_Settings.h"
+#include "services/Ads_Manager.h"
 
 namespace {
 
@@ -69,8 +70,13 @@ void DrawFrames(benchmark::State& state, SDL_Renderer* sdl, frontend::Renderer& 
     state.counters["batches"] = r.stats().batches;
 }
 
-void Software(benchmark::State& state, int w, int h) {
+void Software(benchmark::State& state, int w, int h, bool videoCard = false) {
     DrawScene s;
+    if (videoCard) {
+        // The rewarded video's card over the same game, playing on for as long as the frames last.
+        s.game->ads().service.settings.videoSeconds = 1e9f;
+        s.game->ads().ShowRewardVideo();
+    }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     {
@@ -84,6 +90,7 @@ void Software(benchmark::State& state, int w, int h) {
 
 void BM_DrawSoftware1080x1920(benchmark::State& state) { Software(state, 1080, 1920); }
 void BM_DrawSoftware540x960(benchmark::State& state) { Software(state, 540, 960); }
+void BM_DrawSoftware1080x1920VideoCard(benchmark::State& state) { Software(state, 1080, 1920, true); }
 
 // OpenGL through a hidden window of the offscreen (EGL) video driver, drawing into a target
 // texture of the canvas size.
@@ -118,6 +125,7 @@ void BM_DrawOpenGL1080x1920(benchmark::State& state) {
 
 BENCHMARK(BM_DrawSoftware1080x1920)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DrawSoftware540x960)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawSoftware1080x1920VideoCard)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DrawOpenGL1080x1920)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Painting every sprite of the game (part of start-up).

@@ -58,5 +58,20 @@ struct CostReductionChanged {
     float costReduction;
 };
 
+// The timed speed boost started (1) or ended (0): the trucks change speed and trails.
+struct SpeedBoost2XChanged {
+    float speedBoost2X;
+};
+
+// The earnings boost was granted seconds more (the gold rain starts again), and its countdown's
+// second, shown every second while it runs; below 0 once it has ended.
+struct EarningsBoostGranted {
+    int seconds;
+};
+struct EarningsBoostCountdown {
+    int seconds;
+};
+struct EarningsBoostEnded {};
+
 // The application quits: whatever keeps a count of its own writes it now, inside the quit's commit.
 struct Quitting {};

@@ -210,6 +210,8 @@ engine::Routine Game_Manager::GoldAutosave_CR(float seconds) {
 
 void Game_Manager::MergeMachineDailyQuest() { PlayerPrefs_Quests::Save_Merge_Machines(1); }
 
+void Game_Manager::WatchAdsDailyQuest() { PlayerPrefs_Quests::Save_Watch_Ads(1); }
+
 void Game_Manager::MergeMachinesQuest(int machineNumber) {
     switch (machineNumber) {
         case 4: PlayerPrefs_Quests::Save_Get_LvL_4_Machines(1); break;

@@ -47,6 +47,9 @@ public:
     float offlineEarningsBoost = 0;
     bool wasPaused = false;
     int cnt = 0;
+    // The earnings boost's countdown in whole seconds (it ends once below 0), and whether it runs.
+    int earningBoost5XRemainingTime = 0;
+    bool runningEarningBoost5XCR = false;
 
     // The catalogue from machines.json and this manager's part of tuning.json; throws ContentError
     // naming the file and the field, and changes nothing then.
@@ -77,12 +80,23 @@ public:
 
     // Quest progress: every merge, and every new machine of the counted numbers.
     void MergeMachineDailyQuest();
+    // Every rewarded video watched to the end.
+    void WatchAdsDailyQuest();
     void MergeMachinesQuest(int machineNumber);
 
     // Boost factors.
     void SetSpeedBoost(float extra);
     void SetCostReductionSave(float change);
     void SetOfflineEarningsBoost(float factor);
+
+    // Timed boosts (Game_Manager_Boosts.cpp), never saved. The speed boost runs from
+    // SetSpeedBoost2X until the timer armed by ResetSpeedBoost2X fires; each grant of the earnings
+    // boost adds to one countdown.
+    void SetSpeedBoost2X();
+    void ResetSpeedBoost2X(float seconds);
+    void SetEarningsBoost5X(int seconds);
+    engine::Routine SpeedBoost2XEnd_CR(float seconds);
+    engine::Routine EarningsBoost5X_CR();
 
     // Offline earnings.
     double CalculateOfflineEarnings();

@@ -59,6 +59,9 @@ struct Canvas : ComponentOf<Canvas> {
     // A canvas under another one draws in its parent's order unless it overrides sorting.
     bool overrideSorting = false;
     bool raycasterEnabled = true;
+    // The canvas can cover the whole screen (a video card): while one of its direct children is
+    // shown with an opaque image over the whole canvas, nothing under the canvas is drawn.
+    bool coversScreen = false;
 };
 
 // Everything below this object is drawn and hit only inside the object's own rect (a scroll

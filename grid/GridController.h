@@ -26,6 +26,7 @@ class Node;
 }  // namespace content
 class Game_Manager;
 class TruckController;
+class Ads_Manager;
 class Audio_Manager;
 class Particles_Manager;
 class MergeAnimation;
@@ -41,6 +42,7 @@ public:
     // Scene references.
     Game_Manager* game_Manager = nullptr;
     TruckController* truckController = nullptr;
+    Ads_Manager* ads_Manager = nullptr;
     Audio_Manager* audio_Manager = nullptr;
     Particles_Manager* particleManager = nullptr;
     MergeAnimation* mergeAnimation = nullptr;

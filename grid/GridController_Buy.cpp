@@ -8,13 +8,18 @@
 #include "grid/GridEvents.h"
 #include "persistence/PlayerPrefs_Saves.h"
 #include "persistence/Stores.h"
+#include "services/Ads_Manager.h"
 #include "services/Audio_Manager.h"
+#include "services/AdsEvents.h"
 #include "trucks/TruckController.h"
 
 void GridController::BuyMachine(int tempMachineID, BuyState buyState, double cost, bool withPresent) {
     if (buyState == BuyState::Ad) {
-        // Nothing is taken or placed now: the machine comes as a golden present once a video
-        // has been watched to the end, and the rewarded videos are not part of this build yet.
+        // Nothing is taken or placed now: the machine comes as a golden present once the video
+        // has been watched to the end. The video is asked for without asking whether one is ready:
+        // when none can show, nothing arrives and the offer stands.
+        scene().events().Publish(RewardedVideoRequested{LastPressed_AdButton::ShopMachine});
+        if (ads_Manager) ads_Manager->ShowRewardVideo();
         return;
     }
     // The slot, the purchase counter and the price paid land together.

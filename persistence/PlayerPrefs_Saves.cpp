@@ -73,6 +73,8 @@ void PlayerPrefs_Saves::SaveGoldenPresents(int count) { Secure().SetInt("GoldenP
 int PlayerPrefs_Saves::LoadGoldenPresents() { return LoadInt("GoldenPresents"); }
 void PlayerPrefs_Saves::SaveQuitTime(engine::Instant t) { SaveLocalTime("QuitTime", t); }
 engine::Instant PlayerPrefs_Saves::LoadQuitTime() { return LoadLocalTime("QuitTime"); }
+void PlayerPrefs_Saves::SaveOfflineEarnings(double gold) { SaveDouble("OfflineEarnings", gold); }
+double PlayerPrefs_Saves::LoadOfflineEarnings() { return LoadDouble("OfflineEarnings"); }
 
 void PlayerPrefs_Saves::SaveSpeedBoost(int level) { Secure().SetInt("SpeedBoost", level); }
 int PlayerPrefs_Saves::LoadSpeedBoost() { return LoadInt("SpeedBoost"); }

@@ -29,6 +29,9 @@ public:
     static int LoadGoldenPresents();
     static void SaveQuitTime(engine::Instant t);
     static engine::Instant LoadQuitTime();
+    // The offline earnings an open dialog holds, owed until it closes (0 when none; no first-run value).
+    static void SaveOfflineEarnings(double gold);
+    static double LoadOfflineEarnings();
 
     static void SaveSpeedBoost(int level);
     static int LoadSpeedBoost();

@@ -37,3 +37,17 @@ void Audio_Manager::InitBackGroundMusic() {
 
 void Audio_Manager::SetAudioListernerVolume(float value) { engine::AudioListener::SetVolume(value); }
 void Audio_Manager::SetBackGroundMusicVolume(float value) { Music_Audio.SetVolume(value); }
+
+void Audio_Manager::MuteForVideo(bool muted) {
+    if (muted == mutedForVideo) return;
+    mutedForVideo = muted;
+    if (muted) {
+        masterBeforeVideo_ = engine::AudioListener::volume();
+        musicBeforeVideo_ = Music_Audio.volume;
+        SetAudioListernerVolume(0);
+        SetBackGroundMusicVolume(0);
+    } else {
+        SetAudioListernerVolume(masterBeforeVideo_);
+        SetBackGroundMusicVolume(musicBeforeVideo_);
+    }
+}

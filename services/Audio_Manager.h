@@ -18,6 +18,7 @@ public:
     engine::AudioSource Boost_Audio;
     engine::AudioSource Music_Audio;
     float backgroundMusicVolume = 0.5f;
+    bool mutedForVideo = false;
 
     Audio_Manager();
 
@@ -36,6 +37,11 @@ public:
     void GainGold() { GainGold_Audio.Play(); }
     void LevelUp() { LevelUp_Audio.Play(); }
     void Boost() { Boost_Audio.Play(); }
+    // While a video shows, the sounds and the music are silent; then the switches' volumes return.
+    void MuteForVideo(bool muted);
 
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Audio_Manager>(*this); }
+
+private:
+    float masterBeforeVideo_ = 1, musicBeforeVideo_ = 0;
 };

@@ -111,6 +111,8 @@ void BuildNode(engine::Scene& scene, const json& node, engine::GameObject* paren
         if (c.contains("sortingOrder"))
             canvas.sortingOrder =
                 content::IntIn(c["sortingOrder"], ctx / "canvas.sortingOrder", -kMaxOrder, kMaxOrder);
+        if (c.contains("coversScreen"))
+            canvas.coversScreen = content::Bool(c["coversScreen"], ctx / "canvas.coversScreen");
     }
     if (node.contains("group")) {
         const json& g = node["group"];

@@ -161,6 +161,9 @@ struct Loading_Gui {
     void Bind(const WidgetRegistry& r);
 };
 
+// Which of a dialog's two offers the player pressed: a rewarded video, or gems.
+enum class BoostButtonPressed : int { WatchAds_Btn = 0, Gems_Btn = 1 };
+
 enum class RewardGuiType : int { Speed_Boost = 0, Earnings_Boost = 1, Golden_Box = 2, Gems = 3, Gold = 4, Machine = 5 };
 
 struct MachineUpgrade_Gui {

@@ -45,6 +45,20 @@ void CheckTemplateRow(const WidgetRegistry& r, const GameObject& row) {
     }
 }
 
+// An upgrade row's parts by child position (see BoostValuesComponents).
+void CheckBoostRow(const WidgetRegistry& r, const GameObject& row) {
+    auto fail = [&](const std::string& what) {
+        throw ContentError(r.source + ": the template row \"" + row.name + "\" " + what);
+    };
+    if (row.childCount() < 5) fail("needs its buy button, icon, bonus, info and bought marker (children 0 to 4)");
+    const GameObject& buy = *row.GetChild(0);
+    if (!buy.GetComponent<CanvasGroup>() || !buy.GetComponent<Button>() || !buy.GetComponent<Image>() ||
+        buy.childCount() < 1 || !buy.GetChild(0)->GetComponent<Text>())
+        fail("needs a group, a button, an image and a price text on its buy button (child 0)");
+    if (!row.GetChild(2)->GetComponent<Text>() || !row.GetChild(3)->GetComponent<Text>())
+        fail("needs texts on its bonus (child 2) and info (child 3)");
+}
+
 }  // namespace
 
 void Shop_Gui::CloseDefault_Items() {
@@ -77,6 +91,9 @@ void Shop_Gui::Bind(const WidgetRegistry& r) {
     CheckTemplateRow(r, *machinePanel_Row1->gameObject());
     defaultItems = {machinePanel_Row1->gameObject(), machinePanel_Row2->gameObject()};
     boostRows = r.Get<RectTransform>("Shop_Gui.boostRows");
+    boostRow = r.Get<RectTransform>("Shop_Gui.boostRow");
+    CheckBoostRow(r, *boostRow->gameObject());
+    defaultItems.push_back(boostRow->gameObject());
     facebookReward_Btn = r.Get<Button>("Shop_Gui.facebookReward_Btn");
     twitterReward_Btn = r.Get<Button>("Shop_Gui.twitterReward_Btn");
     facebookReward_Badge = r.Object("Shop_Gui.facebookReward_Badge");

@@ -6,10 +6,12 @@
 // (child 0) and discount badge (child 1), then the machine picture, the truck picture, the name,
 // the production and the level number.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
+#include "ui/BoostValuesComponents.h"
 #include "ui/Screens.h"
 
 namespace engine {
@@ -23,6 +25,10 @@ struct RectTransform;
 struct ScrollRect;
 }  // namespace engine
 class WidgetRegistry;
+class Ui_Manager;
+namespace content {
+class Node;
+}  // namespace content
 
 // Shown and hidden by switching its canvas (thisCanvas) and the canvas's input together; its
 // inner panel is "Shop_Gui.shopPanel".
@@ -39,8 +45,15 @@ struct Shop_Gui : Screen_Gui {
     engine::RectTransform* machinePanel_Row2 = nullptr;
     std::vector<engine::GameObject*> defaultItems;  // hidden once the list is built
     std::vector<engine::GameObject*> machineRows;   // one per catalogue entry, in level order
-    // Where the shop's boost upgrade rows go on the other tab.
+    // Where the shop's boost upgrade rows go on the other tab: two columns (speed, then cost
+    // reduction) of four levels, built from the template row that gives their size and the first
+    // row's place.
     engine::RectTransform* boostRows = nullptr;
+    engine::RectTransform* boostRow = nullptr;
+    using BoostValuesComponents = ::BoostValuesComponents;
+    std::vector<BoostValuesComponents> BoostsValuesComponents;
+    // Gold prices of the rows, in BoostID order (tuning.json, "Shop_Gui.boostPrices").
+    std::array<double, BoostValuesComponents::kRows> boostPrices{};
 
     // The studio's pages, and the gems the first visit through a reward link pays.
     std::string facebookAddress, twitterAddress;
@@ -49,6 +62,14 @@ struct Shop_Gui : Screen_Gui {
     engine::Button* twitterReward_Btn = nullptr;
     engine::GameObject* facebookReward_Badge = nullptr;  // "+10" until the reward is taken
     engine::GameObject* twitterReward_Badge = nullptr;
+
+    // The upgrade rows: built once from the template, refreshed after a purchase, and their buy
+    // buttons dimmed while their price is not below the gold.
+    void InitBoostsValuesComponents(Ui_Manager& ui);
+    void RefreshBoostsValues();
+    void SetBoostsValuesButton(double gold);
+    // Throws ContentError naming the file and the field.
+    static std::array<double, BoostValuesComponents::kRows> ReadBoostPrices(const content::Node& tuning);
 
     void SetCanvas(bool on) { Show(on); }
     void CloseDefault_Items();

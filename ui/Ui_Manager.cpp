@@ -19,6 +19,7 @@ void Ui_Manager::BindScreens(const WidgetRegistry& registry) {
     loading_Gui.Bind(registry);
     machineUpgrade_Gui.Bind(registry);
     reward_Gui.Bind(registry);
+    adVideo_Gui.Bind(registry);
     // The screens of the table, each by its holder's name.
     for (const Screen& s : Screens()) {
         if (!s.holder) continue;
@@ -35,13 +36,7 @@ void Ui_Manager::OpenRate(int highestLevel) {
     }
 }
 
-void Ui_Manager::SetTimeWarpsRewardTexts(bool /*force*/) {
-    // The time-warp screen binds its reward texts when it is built; nothing to refresh before.
-}
-
-void Ui_Manager::RefreshBoostButtons(double /*gold*/, int /*gems*/) {
-    // The shop's boost rows are bound with the shop screen; until then there is nothing to dim.
-}
+void Ui_Manager::RefreshBoostButtons(double gold, int /*gems*/) { shop_Gui.SetBoostsValuesButton(gold); }
 
 void Ui_Manager::ShowShopMarker(bool /*show*/) {
     // The marker sits on the main screen's shop button, placed with the shop screen.

@@ -13,8 +13,13 @@
 #include "engine/Component.h"
 #include "engine/Routines.h"
 #include "grid/GridEvents.h"
+#include "services/AdsEvents.h"
+#include "ui/AdRewards.h"
+#include "ui/AdVideo_Gui.h"
 #include "ui/LayoutBuilder.h"
+#include "ui/Boost_Gui.h"
 #include "ui/Screens.h"
+#include "ui/OfflineEarnings_Gui.h"
 #include "ui/Shop_Gui.h"
 
 namespace content {
@@ -24,6 +29,7 @@ class Game_Manager;
 class GridController;
 class Audio_Manager;
 class MergeAnimation;
+class Ads_Manager;
 
 class Ui_Manager : public engine::Component {
 public:
@@ -31,6 +37,11 @@ public:
     GridController* gridController = nullptr;
     Audio_Manager* audio_Manager = nullptr;
     MergeAnimation* mergeAnimation = nullptr;
+    Ads_Manager* ads_Manager = nullptr;
+    // The side features' rewards for a video, set when those features are in the scene.
+    SpinerAdReward* spinerManager = nullptr;
+    ExtraGiftAdReward* extraGiftManager = nullptr;
+    MachineAdReward* machineAdManager = nullptr;
 
     Main_Gui main_Gui;
     Game_Gui game_Gui;
@@ -44,9 +55,12 @@ public:
     Loading_Gui loading_Gui;
     MachineUpgrade_Gui machineUpgrade_Gui;
     Reward_Gui reward_Gui;
+    AdVideo_Gui adVideo_Gui;
     // The screens of features that come later: present, faded and closed like the others.
-    Screen_Gui timeWarp_Gui, boost_Gui, quests_Gui, offlineEarnings_Gui, spin_Gui, extraGift_Gui,
-        leaderboard_Gui;
+    Screen_Gui quests_Gui, spin_Gui, extraGift_Gui, leaderboard_Gui;
+    Boost_Gui boost_Gui;
+    TimeWarp_Gui timeWarp_Gui;
+    OfflineEarnings_Gui offlineEarnings_Gui;
 
     // What the standing bonuses grant: two boosts while the game runs, and each day's gift.
     struct StandingBonuses {
@@ -181,6 +195,43 @@ public:
     void OpenRewardGui(RewardGuiType kind, const std::string& suffix, const std::string& sprite = {});
     void CloseRewardGui();
     void CloseRate();
+
+    // Rewarded videos. The place that asks sets Last_AdButton first; the reward of that place is
+    // granted when the video is watched to the end (RewardedCompleted, subscribed by the scene).
+    LastPressed_AdButton Last_AdButton = LastPressed_AdButton::SpeedBoost2X;
+    // Shows a video when one is ready; otherwise nothing at all.
+    void RewardedVideoAdLogic();
+    void RewardedCompleted();
+    void OnRewardedVideoRequested(const RewardedVideoRequested& e);
+    // The video card, above every screen while a video shows.
+    void OnRewardedVideoShowing(const RewardedVideoShowing& e);
+    void OnRewardedVideoProgress(const RewardedVideoProgress& e);
+    // This game shows no other ads: these do nothing.
+    void CacheAds() {}
+    void ShowBanner() {}
+    void HideBanner() {}
+    // The speed-boost dialog's extra time, and the offline-earnings dialog's way out that pays
+    // `earnings` (filled by the boost and offline screens).
+    void AddExtraTime();
+    void CloseOfflineEarnings();
+
+    // The speed-boost dialog (Ui_Manager_Boost.cpp): its offers, its countdown stepped each frame
+    // while the boost runs, and the earnings boost's countdown on the heads-up display.
+    void BindBoostControls();
+    void OpenBoost();
+    void CloseBoost();
+    void OnEarningsBoostCountdown(const EarningsBoostCountdown& e);
+
+    // Offline earnings and time warps (Ui_Manager_Offline.cpp). The offline-earnings dialog opens
+    // once after loading when the player was away long enough, holds its amount in `earnings`
+    // and pays it on every way out, once.
+    void BindOfflineControls();
+    void OpenOfflineEarnings();
+    void CheckCanAddExtraOfflineEarnings(BoostButtonPressed button);
+    void OpenTimeWarp();
+    void CloseTimeWarp();
+    // Pays a warp's production and spends its gems; too few gems changes nothing.
+    void ClaimTimeWarp(TimeWarp warp);
 
     // What the interface does when the game changes; the scene subscribes them, in its order.
     void OnGameLoaded(const GameLoaded& e);

@@ -13,6 +13,10 @@ void Ui_Manager::Load(const content::Node& tuning) {
 
     // The loading screen shows at least this long at every start.
     const float loadingDelay = tuning.Object("Loading_Gui").Float("Loading_Delay", 0.1, 10);
+    const OfflineEarnings_Gui::Tuning offline = OfflineEarnings_Gui::Read(tuning);
+    const TimeWarp_Gui::Tuning warps = TimeWarp_Gui::Read(tuning);
+    const Boost_Gui::Tuning boost = Boost_Gui::Read(tuning);
+    const auto boostPrices = Shop_Gui::ReadBoostPrices(tuning);
 
     std::vector<RewardValues> rewards;
     for (const content::Node& r : tuning.Object("LevelUp_Gui").Array("RewardsValues")) {
@@ -38,4 +42,8 @@ void Ui_Manager::Load(const content::Node& tuning) {
     loading_Gui.Loading_Delay = loadingDelay;
     levelUp_Gui.RewardsValues.insert(levelUp_Gui.RewardsValues.end(), rewards.begin(), rewards.end());
     standingBonuses = bonuses;
+    offlineEarnings_Gui.Apply(offline);
+    timeWarp_Gui.Apply(warps);
+    boost_Gui.Apply(boost);
+    shop_Gui.boostPrices = boostPrices;
 }

@@ -18,6 +18,7 @@
 #include "persistence/PlayerPrefs_Saves.h"
 #include "persistence/PlayerPrefs_Settings.h"
 #include "persistence/Stores.h"
+#include "services/Ads_Manager.h"
 #include "services/Audio_Manager.h"
 #include "ui/UiEvents.h"
 #include "ui/Ui_Manager.h"
@@ -46,17 +47,19 @@ constexpr Ui_Manager::Screen kScreens[] = {
      .open = &Ui_Manager::OpenShop, .close = &Ui_Manager::CloseShop, .back = Back::Closes},
     {.state = State::TimeWarp_Gui, .name = "TimeWarp_Gui", .holder = Holder<&Ui_Manager::timeWarp_Gui>,
      .opener = &Main_Gui::timeWarp_Btn, .glow = &Main_Gui::timeWrap_Glow, .goldCounter = true,
-     .behindLoading = true, .back = Back::Closes},
+     .behindLoading = true, .open = &Ui_Manager::OpenTimeWarp, .close = &Ui_Manager::CloseTimeWarp,
+     .back = Back::Closes},
     {.state = State::Boost_Gui, .name = "Boost_Gui", .holder = Holder<&Ui_Manager::boost_Gui>,
      .opener = &Main_Gui::boost_Btn, .glow = &Main_Gui::boost_Glow, .goldCounter = true,
-     .behindLoading = true, .back = Back::Closes},
+     .behindLoading = true, .open = &Ui_Manager::OpenBoost, .close = &Ui_Manager::CloseBoost,
+     .back = Back::Closes},
     {.state = State::Quests_Gui, .name = "Quests_Gui", .holder = Holder<&Ui_Manager::quests_Gui>,
      .opener = &Main_Gui::quests_Btn, .glow = &Main_Gui::quests_Glow, .goldCounter = true,
      .behindLoading = true, .back = Back::Closes},
-    // Opened by the game when the player comes back, never by a button.
+    // Opened by the game when the player comes back, never by a button; every way out pays.
     {.state = State::OfflineEarnings_Gui, .name = "OfflineEarnings_Gui",
      .holder = Holder<&Ui_Manager::offlineEarnings_Gui>, .goldCounter = true, .behindLoading = true,
-     .back = Back::Closes},
+     .close = &Ui_Manager::CloseOfflineEarnings, .back = Back::Closes},
     {.state = State::Spin_Gui, .name = "Spin_Gui", .holder = Holder<&Ui_Manager::spin_Gui>,
      .opener = &Main_Gui::spin_Btn, .glow = &Main_Gui::spin_Glow, .goldCounter = true,
      .back = Back::Closes},
@@ -117,6 +120,8 @@ void Ui_Manager::Update() {
     if (gameObject()->scene()->input().GetKeyDown(engine::Key::Escape)) Android_BackButton();
     // Written only when the problem changes, so a step costs one comparison.
     if (Stores::SaveProblemVersion() != saveProblemShown_) RefreshSaveProblem();
+    // The speed boost's countdown, only while it runs.
+    if (boost_Gui.enabled) boost_Gui.Step(gameObject()->scene()->time().deltaTime());
 }
 
 std::function<void()> Ui_Manager::WithClick(std::function<void()> action) {
@@ -138,6 +143,9 @@ void Ui_Manager::CanvasInitialize() {
     auto click = [this](std::function<void()> action) { return WithClick(std::move(action)); };
     auto back = [this](std::function<void()> action) { return WithBack(std::move(action)); };
 
+    // The video card's close: at once, without a sound (the sound is off while it shows).
+    adVideo_Gui.close_Btn->AddListener([this] { if (ads_Manager) ads_Manager->CloseVideo(); });
+
     // Every screen of the table: the game-screen button that opens it, and the background and
     // back buttons that close it.
     for (const Screen& s : Screens()) {
@@ -149,11 +157,14 @@ void Ui_Manager::CanvasInitialize() {
         }
     }
     BindGridButtons();  // the quick buy
+    BindOfflineControls();  // the time warps and the offline-earnings offers, with their prices
 
     // The shop builds its rows and binds its own controls.
     SetUpMachinesShop();
     InitShopPanels();
     shop_Gui.CloseDefault_Items();
+    shop_Gui.InitBoostsValuesComponents(*this);
+    BindBoostControls();  // with the dialog's fixed texts and its cap
 
     // The dialogs.
     machineUpgrade_Gui.background_Btn->AddListener(back([this] { CloseMachineUpgrade(); }));
@@ -191,7 +202,8 @@ engine::Routine Ui_Manager::Loading_CR() {
     for (Screen_Gui* s : behind) s->Show(false);
     animation_Gui.thisPanel->SetActive(false);
     loading_Gui.thisPanel->SetActive(false);
-    // The offline-earnings dialog opens here once the time away is shown to the player.
+    // Play begins: the time away is offered now.
+    OpenOfflineEarnings();
 }
 
 Screen_Gui* Ui_Manager::ScreenFor(WhichGuiIsOpen state) {
@@ -274,6 +286,11 @@ void Ui_Manager::CloseCareer() { CloseScreenAtOnce(WhichGuiIsOpen::Career_Gui); 
 void Ui_Manager::CloseChaneNamePanel() { whichGuiIsOpen = WhichGuiIsOpen::Career_Gui; }
 
 void Ui_Manager::Android_BackButton() {
+    // A video showing covers everything: the back key closes it, as its close control does.
+    if (adVideo_Gui.thisPanel->activeSelf()) {
+        if (ads_Manager) ads_Manager->CloseVideo();
+        return;
+    }
     // The reward dialog lies above any screen and goes first, silently.
     if (reward_Gui.thisPanel->activeSelf()) {
         CloseRewardGui();

@@ -502,6 +502,22 @@ Bitmap Puff(int s, Rgba c) {
     return b;
 }
 
+// The rewarded video's scene: a sky over green hills, a sun, and a road along the bottom that
+// the clip's truck drives on.
+Bitmap AdClip() {
+    const int w = 540, h = 500;
+    Bitmap b(w, h);
+    b.RoundRect(0, 0, w, h, 24, Paint::Vertical(Hex(0x5EC8FF), Hex(0xCFF1FF), 0, h * 0.7f));
+    b.Circle(w * 0.8f, h * 0.2f, 70, WithAlpha(Hex(0xFFF3A0), 0.5f), 40);
+    b.Circle(w * 0.8f, h * 0.2f, 52, Hex(0xFFD54A));
+    b.Ellipse(w * 0.2f, h * 0.78f, w * 0.45f, h * 0.28f, Hex(0x6FCB5A));
+    b.Ellipse(w * 0.85f, h * 0.8f, w * 0.4f, h * 0.24f, Hex(0x58B548));
+    b.RoundRect(0, h * 0.62f, w, h * 0.38f, 0, Hex(0x4CA23E));
+    b.RoundRect(0, h * 0.66f, w, h * 0.22f, 0, Paint::Vertical(Hex(0x5A6270), Hex(0x434A55), h * 0.66f, h * 0.88f));
+    for (int i = 0; i < 6; ++i) b.RoundRect(i * 96.0f + 12, h * 0.765f, 56, 10, 5, Hex(0xF2F2F2));
+    return b;
+}
+
 }  // namespace
 
 std::vector<ArtJob> InterfaceArtJobs() {
@@ -624,6 +640,8 @@ std::vector<ArtJob> InterfaceArtJobs() {
     });
     job("road", Road);
     job("road_corner", RoadCorner);
+    job("ad_clip", AdClip);
+    job("ad_cloud", [] { return Puff(160, kWhite); }, 0, true);
     return jobs;
 }
 

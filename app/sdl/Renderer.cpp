@@ -86,14 +86,22 @@ Renderer::~Renderer() { ReleaseSoftware(); }
 void Renderer::Draw(const engine::Scene& scene) {
     const Uint64 t0 = SDL_GetPerformanceCounter();
     stats_ = {};
-    CollectWorld(scene);
-    size_t first = 0;
-    if (!DrawGround(first)) {
+    // Under a screen-covering card (a video) neither the world nor the canvases below it show.
+    cover_ = CoveringOrder(scene);
+    if (cover_) {
+        world_.clear();
         SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
         SDL_RenderClear(renderer_);
-        DrawBackdrop();
+    } else {
+        CollectWorld(scene);
+        size_t first = 0;
+        if (!DrawGround(first)) {
+            SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
+            SDL_RenderClear(renderer_);
+            DrawBackdrop();
+        }
+        DrawWorldItems(first, world_.size());
     }
-    DrawWorldItems(first, world_.size());
     DrawInterface(scene);
     Flush();
     text_.EndFrame();
@@ -214,9 +222,28 @@ void Renderer::DrawParticles(const engine::ParticleSystem& ps, engine::Vec3 emit
     }
 }
 
+std::optional<int> Renderer::CoveringOrder(const engine::Scene& scene) {
+    std::optional<int> order;
+    for (const engine::GameObject* root : scene.roots()) {
+        const auto* canvas = root->GetComponent<engine::Canvas>();
+        if (!canvas || !canvas->coversScreen || !canvas->enabled || !root->activeInHierarchy()) continue;
+        for (int i = 0; i < root->childCount(); ++i) {
+            const engine::GameObject& child = *root->GetChild(i);
+            const auto* img = child.GetComponent<engine::Image>();
+            if (!child.activeInHierarchy() || !img || img->color.a < 1 || img->fillAmount < 1) continue;
+            if (engine::EffectiveAlpha(child) < 1) continue;
+            const engine::Rect r = engine::CanvasRect(child);
+            if (r.x > 0 || r.y > 0 || r.x + r.w < engine::kCanvasWidth || r.y + r.h < engine::kCanvasHeight) continue;
+            if (!order || canvas->sortingOrder > *order) order = canvas->sortingOrder;
+        }
+    }
+    return order;
+}
+
 void Renderer::DrawInterface(const engine::Scene& scene) {
     widgetLevels_.clear();
     engine::ForEachWidget(scene, [this](const engine::WidgetVisit& v) {
+        if (cover_ && v.canvas->sortingOrder < *cover_) return;
         const auto d = static_cast<size_t>(v.depth);
         widgetLevels_.resize(d + 1);
         const WidgetLevel up = d == 0 ? WidgetLevel{Affine{}, 1.0f} : widgetLevels_[d - 1];

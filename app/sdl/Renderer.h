@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <string>
 #include <vector>
@@ -65,6 +66,8 @@ public:
     void DrawBackdrop();
     void DrawWorld(const engine::Scene& scene);
     void DrawInterface(const engine::Scene& scene);
+    // The sorting order of a canvas that covers the whole screen right now, or nullopt.
+    static std::optional<int> CoveringOrder(const engine::Scene& scene);
 
     // A sprite stretched over a canvas rect, tinted (for overlays the front end draws itself).
     void DrawSprite(const std::string& sprite, const engine::Rect& rect, SDL_Color tint);
@@ -163,6 +166,8 @@ private:
     Letterbox box_;
     engine::Camera camera_;
     FrameStats stats_;
+    // This frame's covering canvas order (see CoveringOrder).
+    std::optional<int> cover_;
 
     bool stillFrames_ = false;
     std::unordered_map<SoftKey, SoftEntry, SoftKeyHash> soft_;

@@ -69,6 +69,9 @@ TEST(ContentLoads, BadContentLeavesTheOwnerAsItWas) {
              return ui.standingBonuses.gemsPerDay == 10 && ui.levelUp_Gui.RewardsValues.empty() &&
                     ui.game_Gui.rateHighestMachine == 6;
          }},
+        {"Ui_Manager", "/OfflineEarnings_Gui/priceGems", 99, "/TimeWarp_Gui/seconds1Day", 5000,
+         [&](const content::Node& t) { ui.Load(t); },
+         [&] { return ui.offlineEarnings_Gui.priceGems == 10 && ui.timeWarp_Gui.seconds1Day == 86400; }},
         {"MergeAnimation", "/MergeAnimation/unlocks/0/objects/0", "Widget",
          "/MergeAnimation/unlocks/5/announce/0", "Nowhere",
          [&](const content::Node& t) {

@@ -132,6 +132,15 @@ TEST(BadInput, BadScriptsAndOptionsAreRefusedWithTheirExitCodeAndWhy) {
         {"drag#3 GridCell_0\n", "", 2, {"line 1", "usage: drag FROM TO"}},
         {"drag#3 GridCell_0 -1,5\n", "", 2, {"line 1", "\"-1,5\""}},
         {"wait#2 1\n", "", 2, {"line 1", "usage: wait SECONDS"}},  // elsewhere # starts a comment
+        // What the advertising service reports: one of its words, nothing more.
+        {"wait 1\nad\n", "", 2, {"line 2", "usage: ad finish|skip|fail, or ad ready on|off"}},
+        {"ad watch\n", "", 2, {"line 1", "usage: ad"}},
+        {"ad Finish\n", "", 2, {"line 1", "usage: ad"}},
+        {"ad finish now\n", "", 2, {"line 1", "usage: ad"}},
+        {"ad ready\n", "", 2, {"line 1", "usage: ad"}},
+        {"ad ready yes\n", "", 2, {"line 1", "usage: ad"}},
+        {"ad ready on off\n", "", 2, {"line 1", "usage: ad"}},
+        {"ad on\n", "", 2, {"line 1", "usage: ad"}},
         // Options.
         {"", "--seed -1", 2, {"--seed", "\"-1\""}},
         {"", "--seed +7", 2, {"--seed", "\"+7\""}},
@@ -228,6 +237,10 @@ TEST(BadInput, ContentOutOfRangeNamesTheFileAndField) {
          "Ui_Manager.standingBonuses.gemsPerDay"},
         {"tuning.json", "/Ui_Manager/standingBonuses/maxDaysAtOnce", 0,
          "Ui_Manager.standingBonuses.maxDaysAtOnce"},
+        {"tuning.json", "/Boost_Gui/costGems", 0, "Boost_Gui.costGems"},
+        {"tuning.json", "/Boost_Gui/extraSeconds", 1e6, "Boost_Gui.extraSeconds"},
+        {"tuning.json", "/Shop_Gui/boostPrices/speed/1", 1000, "Shop_Gui.boostPrices.speed[1]"},
+        {"tuning.json", "/Shop_Gui/boostPrices/costReduction/3", 1e20, "Shop_Gui.boostPrices.costReduction[3]"},
         {"tuning.json", "/Particles_Manager/goldParticles", 100000, "Particles_Manager.goldParticles"},
         {"tuning.json", "/Particles_Manager/gainGoldMaxX", 1e30, "Particles_Manager.gainGoldMaxX"},
         {"machines.json", "/machines/3/name", std::string(41, 'M'), "machines[3].name"},

@@ -9,22 +9,29 @@ using namespace e2e;
 
 TEST(Tour, PlaysToTheEndWithEveryScreenshot) {
     GameDir dir;
-    std::ifstream in(RIGMERGE_SOURCE_DIR "/scripts/tour.script");
-    ASSERT_TRUE(in.good());
-    std::stringstream ss;
-    ss << in.rdbuf();
-    // Its pictures go to this test's own folder.
-    std::string script = ss.str();
-    const std::string from = "/tmp/rigmerge-tour/";
-    for (size_t at = script.find(from); at != std::string::npos; at = script.find(from, at))
-        script.replace(at, from.size(), dir / ""), at += (dir / "").size();
     std::vector<std::string> shots;
-    std::istringstream lines(script);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("screenshot ", 0) == 0) shots.push_back(line.substr(11));
+    // A tour script with its pictures going to this test's own folder.
+    auto read = [&](const char* name) {
+        std::ifstream in(std::string(RIGMERGE_SOURCE_DIR "/scripts/") + name);
+        EXPECT_TRUE(in.good()) << name;
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string script = ss.str();
+        const std::string from = "/tmp/rigmerge-tour/";
+        for (size_t at = script.find(from); at != std::string::npos; at = script.find(from, at))
+            script.replace(at, from.size(), dir / ""), at += (dir / "").size();
+        std::istringstream lines(script);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("screenshot ", 0) == 0) shots.push_back(line.substr(11));
+        return script;
+    };
+    const std::string script = read("tour.script");
     ASSERT_GE(shots.size(), 20u);
 
     RunResult r = RunScript(dir, script);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    // Ten hours later the game starts again on the same save, with the time away to collect.
+    r = RunScript(dir, read("tour_return.script"), "", "2026-03-01 22:00:00");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     for (const std::string& png : shots) {
         const std::string bytes = ReadBytes(png);

@@ -82,3 +82,69 @@ TEST_F(TextFit, EveryMachineNameFitsItsShopRowAndTheNewMachineTitle) {
         EXPECT_GE(Shrink(*m.id_Txt, std::to_string(m.machineLevel)), kReadable);
     }
 }
+
+TEST_F(TextFit, TheSpeedBoostDialogAndTheShopsUpgradeRowsAtTheirLongestValues) {
+    const struct {
+        const char* widget;
+        const char* text;
+    } cases[] = {
+        {"Boost_Gui.timeRemaining_Txt", "60:00"},  // ten periods of the longest period, 3600 s
+        {"Boost_Gui.timeRemainingOut_Txt", "60:00"},
+        {"Boost_Gui.timeRemainingOut_Txt", "Speed x2"},
+        {"Boost_Gui.extraTitle_Txt", "Add  Extra  3600  Seconds"},
+        {"Boost_Gui.price_Txt", "1000"},
+    };
+    for (const auto& c : cases) EXPECT_GE(Shrink(Widget(c.widget), c.text), kReadable) << c.widget << " \"" << c.text << "\"";
+    // Every row with its own texts, and the longest price its content allows.
+    for (const BoostValuesComponents& row : game_->ui().shop_Gui.BoostsValuesComponents) {
+        SCOPED_TRACE(row.tempGO->name);
+        EXPECT_GE(Shrink(*row.bonus_Txt, row.bonus_Txt->text), kReadable);
+        // The info's two lines, each as wide as the box allows, both within its height.
+        const std::string& info = row.info_Txt->text;
+        const size_t br = info.find('\n');
+        ASSERT_NE(br, std::string::npos);
+        int w = 0, h = 0;
+        for (const std::string& line : {info.substr(0, br), info.substr(br + 1)}) {
+            ASSERT_TRUE(frontend::MeasureTextWithFont(line, row.info_Txt->fontSize, &w, &h)) << line;
+            EXPECT_GE(engine::CanvasRect(*row.info_Txt->gameObject()).w / static_cast<float>(w), kReadable) << line;
+        }
+        EXPECT_GE(engine::CanvasRect(*row.info_Txt->gameObject()).h / (2.0f * static_cast<float>(h)), kReadable);
+        EXPECT_GE(Shrink(*row.price_Txt, "999.000T"), kReadable);
+    }
+}
+
+TEST_F(TextFit, TheVideoCardAtItsLongestCountdown) {
+    const struct {
+        const char* widget;
+        const char* text;
+    } cases[] = {
+        {"AdVideo_Gui.countdown_Txt", "Reward in 60 s"},  // the longest video the content allows
+        {"AdVideo_Gui.title_Txt", "Rewarded video"},
+        {"AdVideo_Gui.caption_Txt", "Merge, drive, earn!"},
+        {"AdVideo_Gui.hint_Txt", "Watch to the end for your reward"},
+    };
+    for (const auto& c : cases) EXPECT_GE(Shrink(Widget(c.widget), c.text), kReadable) << c.widget << " \"" << c.text << "\"";
+}
+
+TEST_F(TextFit, TheOfflineEarningsAndTimeWarpDialogsAtTheirLongestValues) {
+    const struct {
+        const char* widget;
+        const char* text;  // nullptr: its own text
+    } cases[] = {
+        {"OfflineEarnings_Gui.earnings_Txt", "999.999dt"}, {"OfflineEarnings_Gui.gemsPrice_Txt", "99999"},
+        {"OfflineEarnings_Gui.subtitle", nullptr},         {"OfflineEarnings_Gui.double_Label", nullptr},
+        {"OfflineEarnings_Gui.watchAds_Txt", nullptr},     {"OfflineEarnings_Gui.watchAds_Label", nullptr},
+        {"OfflineEarnings_Gui.collect_Hint", nullptr},     {"TimeWarp_Gui.subtitle", nullptr},
+        {"TimeWarp_Gui.reward4Hours_Txt", "999.999dt"},    {"TimeWarp_Gui.reward1Day_Txt", "999.999dt"},
+        {"TimeWarp_Gui.reward2Days_Txt", "999.999dt"},     {"TimeWarp_Gui.price4Hours_Txt", "99999"},
+        {"TimeWarp_Gui.price1Day_Txt", "99999"},           {"TimeWarp_Gui.price2Days_Txt", "99999"},
+        // A span of whole hours up to thirty days, not a whole number of days.
+        {"TimeWarp_Gui.span4Hours_Txt", "719 Hours"},      {"TimeWarp_Gui.span1Day_Txt", "719 Hours"},
+        {"TimeWarp_Gui.span2Days_Txt", "719 Hours"},
+    };
+    for (const auto& c : cases) {
+        engine::Text& t = Widget(c.widget);
+        const std::string text = c.text ? c.text : t.text;
+        EXPECT_GE(Shrink(t, text), kReadable) << c.widget << " \"" << text << "\"";
+    }
+}
