@@ -189,7 +189,21 @@ bool Renderer::TurnedQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[
     if (k.sw <= 0 || k.sh <= 0) return true;
     SoftEntry* e = nullptr;
     SDL_Texture* tex = TurnedCopy(k, &e);
-    if (!tex) return false;
+    if (!tex) {
+        // No copy yet (or no room for one, as for a large wheel turning through every angle): the
+        // renderer's own turned copy, never the textured triangles, which the software renderer
+        // can read past the end of a page with.
+        Flush();
+        const SDL_Rect from{k.sx, k.sy, k.sw, k.sh};
+        const float cx = (p[0].x + p[2].x) * 0.5f, cy = (p[0].y + p[2].y) * 0.5f;
+        const SDL_FRect dst{cx - l1 * 0.5f, cy - l2 * 0.5f, l1, l2};
+        SDL_SetTextureColorMod(r.texture, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(r.texture, col.a);
+        SDL_RenderCopyExF(renderer_, r.texture, &from, &dst, degrees, nullptr, SDL_FLIP_NONE);
+        SDL_SetTextureColorMod(r.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(r.texture, 255);
+        return true;
+    }
     Flush();
     const float cx = (p[0].x + p[2].x) * 0.5f, cy = (p[0].y + p[2].y) * 0.5f;
     const SDL_Rect dst{static_cast<int>(std::lround(cx - e->w * 0.5f)), static_cast<int>(std::lround(cy - e->h * 0.5f)), e->w,
