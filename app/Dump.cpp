@@ -5,13 +5,21 @@
 #include "economy/MachineValues.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
+#include "engine/InputField.h"
+#include "engine/Platform.h"
 #include "engine/Log.h"
 #include "engine/ScrollRect.h"
 #include "engine/Transform.h"
+#include "features/ExtraGiftManager.h"
+#include "features/LeaberboardPopulator.h"
+#include "features/MachineAdManager.h"
+#include "features/SpinerManager.h"
 #include "grid/GridController.h"
+#include "persistence/PlayerPrefs_Quests.h"
 #include "persistence/PlayerPrefs_Saves.h"
 #include "persistence/Stores.h"
 #include "services/Ads_Manager.h"
+#include "services/Analytics_Manager.h"
 #include "services/Audio_Manager.h"
 #include "trucks/TruckController.h"
 #include "ui/Ui_Manager.h"
@@ -39,6 +47,13 @@ json WidgetJson(const engine::GameObject& obj) {
         w["fillAmount"] = i->fillAmount;
         w["color"] = ColorJson(i->color);
     }
+    if (auto* t = obj.GetComponent<engine::Toggle>()) w["isOn"] = t->isOn;
+    // An input field: what is typed (its text shows the placeholder while it is empty) and
+    // whether it has focus.
+    if (auto* f = obj.GetComponent<engine::InputField>()) {
+        w["input"] = f->text;
+        w["focused"] = f->isFocused();
+    }
     engine::Rect r = engine::CanvasRect(obj);
     w["rect"] = {r.x, r.y, r.w, r.h};
     return w;
@@ -61,6 +76,18 @@ void AddShopRows(Game_Manager& gm, json& widgets) {
         add("name_Txt", e.name_Txt);
         add("production_Txt", e.production_Txt);
         add("id_Txt", e.id_Txt);
+    }
+}
+
+// The parts of the leaderboard's rows, as "LeaderboardRow_N.field" (N the rank).
+void AddLeaderboardRows(const Leaderboard_Gui& board, json& widgets) {
+    for (size_t i = 0; i < board.LeaderboardPanelsValues.size(); ++i) {
+        const LeaderboardPanelValues& v = board.LeaderboardPanelsValues[i];
+        const std::string row = "LeaderboardRow_" + std::to_string(i + 1) + ".";
+        widgets[row + "panel_Img"] = WidgetJson(*v.panel_Img->gameObject());
+        widgets[row + "number_Txt"] = WidgetJson(*v.number_Txt->gameObject());
+        widgets[row + "name_Txt"] = WidgetJson(*v.name_Txt->gameObject());
+        widgets[row + "gold_Txt"] = WidgetJson(*v.gold_Txt->gameObject());
     }
 }
 
@@ -94,6 +121,29 @@ void AddSounds(GameScene& game, json& out) {
 }
 
 // The rewarded video: whether one shows and one is ready, who asked last, how many were watched.
+// The wandering gift (shown, bursting, or waiting for its delay; where it is on the canvas, what it
+// holds, the gifts claimed) and the machine-for-ad offer's pacing.
+json FeaturesJson(GameScene& game) {
+    const ExtraGiftManager& gift = game.extraGift();
+    json g;
+    g["shown"] = gift.shown();
+    g["bursting"] = gift.bursting();
+    g["waiting"] = gift.waiting();
+    g["giftType"] = gift.giftType == ExtraGift::EarningsBoost ? "EarningsBoost" : "PremiumBox";
+    g["giftsGiven"] = gift.giftsGiven();
+    g["giftsAmount"] = gift.giftsAmount;
+    g["timeBetweenGifts"] = gift.timeBetweenGifts();
+    const engine::Vec2 at = game.WorldToScreen(gift.extraGiftObject->transform().position());
+    g["screen"] = {at.x, at.y};
+    const MachineAdManager& offer = game.machineAd();
+    json o;
+    o["adsGiven"] = offer.adsGiven();
+    o["isFirstTime"] = offer.isFirstTime();
+    o["checking"] = offer.checking();
+    o["debug_values"] = offer.debug_values;
+    return {{"extraGift", g}, {"machineAd", o}};
+}
+
 json AdJson(GameScene& game) {
     static const char* const kOrigins[] = {"SpeedBoost2X", "OfflineEarnings2X", "ShopMachine", "Spin", "ExtraGift"};
     const Ads_Manager& ads = game.ads();
@@ -105,6 +155,43 @@ json AdJson(GameScene& game) {
     ad["lastButton"] = kOrigins[static_cast<int>(game.ui().Last_AdButton)];
     ad["totalWatched"] = PlayerPrefs_Saves::LoadTotalRewardedWatched();
     return ad;
+}
+
+// The quests' saved progress ("a,b": stages claimed, count in the stage) by save key, and the
+// analytics service: started, events kept and writes failed since the start.
+json QuestsJson() {
+    json quests = json::object();
+    for (int id = 0; id < PlayerPrefs_Quests::questCount; ++id) {
+        const PlayerPrefs_Quests::Quest& q = PlayerPrefs_Quests::ById(id);
+        const PlayerPrefs_Quests::Progress p = q.load();
+        quests[q.key] = p[0] + PlayerPrefs_Quests::separator + p[1];
+    }
+    return quests;
+}
+json AnalyticsJson(GameScene& game) {
+    engine::LocalAnalyticsService* s = game.analytics().service();
+    if (!s) return json::object();
+    return {{"started", s->started()}, {"events", s->eventsWritten()}, {"failed", s->writesFailed()}};
+}
+
+// The prize wheel: the free spins and their period, its angle, and the sector it turns to or
+// stopped on last (-1 before the first spin).
+json SpinJson(GameScene& game) {
+    static const char* const kGifts[] = {"GOLDEN_BOX", "EARNINGS_BOOST", "SPEED_BOOST", "GEMS", "SMALL_WRAP", "BIG_WRAP"};
+    const SpinerManager& wheel = game.spiner();
+    json spin;
+    spin["spinsCounter"] = PlayerPrefs_Saves::LoadSpinsCounter();
+    spin["spinTime"] = engine::FormatDateTime(engine::ToLocal(PlayerPrefs_Saves::LoadSpinTime()));
+    spin["spinning"] = wheel.spinning();
+    spin["rotation"] = wheel.spiner ? wheel.spiner->localRotationZ() : 0.0f;
+    spin["currentRot"] = wheel.currentRot();
+    spin["sector"] = wheel.lastSector();
+    if (wheel.lastSector() >= 0) {
+        const CustomSpinerPos& p = wheel.customSpinerPos[static_cast<size_t>(wheel.lastSector())];
+        spin["prize"] = kGifts[static_cast<int>(p.spinerGift)];
+        spin["degrees"] = p.degrees;
+    }
+    return spin;
 }
 
 }  // namespace
@@ -168,7 +255,12 @@ nlohmann::json DumpState(GameScene& game) {
     for (const auto& [name, obj] : game.widgets().all()) widgets[name] = WidgetJson(*obj);
     AddShopRows(gm, widgets);
     AddBoostRows(game.ui().shop_Gui, widgets);
+    AddLeaderboardRows(game.ui().leaderboard_Gui, widgets);
     out["widgets"] = widgets;
+    // The place as last counted (at start and at each opening of the leaderboard), zero-based.
+    const LeaberboardPopulator& board = game.leaderboard();
+    out["leaderboard"] = {{"rows", board.GetLeaderboard().size()}, {"myPos", board.GetMyPos()},
+                          {"bracket", board.GetMyIndex()}, {"inside", board.IsInsideLeaderboard()}};
 
     // The shop's list: how many rows, where it is scrolled, and the first row fully in view.
     const Shop_Gui& shop = game.ui().shop_Gui;
@@ -184,7 +276,17 @@ nlohmann::json DumpState(GameScene& game) {
     }
     out["shop"] = shopOut;
     out["ad"] = AdJson(game);
+    {
+        json features = FeaturesJson(game);
+        out["extraGift"] = features["extraGift"];
+        out["machineAd"] = features["machineAd"];
+    }
+    out["spin"] = SpinJson(game);
+    out["quests"] = QuestsJson();
+    out["analytics"] = AnalyticsJson(game);
     AddSounds(game, out);
+    // The addresses the game asked the system to open (recorded while no window opens them).
+    out["openedAddresses"] = engine::Platform::OpenedAddresses();
     // Commits of the save since the start: one player action, one flush.
     out["flushes"] = game.store().CommitCount();
     return out;

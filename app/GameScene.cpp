@@ -10,6 +10,10 @@
 #include "engine/SaveFolder.h"
 #include "engine/Colliders.h"
 #include "engine/Widgets.h"
+#include "features/ExtraGiftManager.h"
+#include "features/MachineAdManager.h"
+#include "features/LeaberboardPopulator.h"
+#include "features/SpinerManager.h"
 #include "grid/GridController.h"
 #include "grid/InputHandler.h"
 #include "grid/MergeAnimation.h"
@@ -18,7 +22,10 @@
 #include "persistence/Stores.h"
 #include "persistence/PlayerPrefs_Saves.h"
 #include "services/Ads_Manager.h"
+#include "services/Analytics_Manager.h"
 #include "services/Audio_Manager.h"
+#include "services/CustomDebugLog.h"
+#include "services/PackagesManager.h"
 #include "services/Particles_Manager.h"
 #include "trucks/TruckController.h"
 #include "ui/Ui_Manager.h"
@@ -31,6 +38,15 @@ T* AddManager(engine::Scene& scene, const std::string& name) {
     obj->tag = name;
     return &obj->AddComponent<T>();
 }
+
+// The offer lies below the interface: this passes the interface's reward of a watched video for
+// the offered machine on to it.
+struct MachineAdLink : engine::ComponentOf<MachineAdLink>, MachineAdReward {
+    MachineAdManager* offer = nullptr;
+    void AdGiven() override {
+        if (offer) offer->AdGiven();
+    }
+};
 
 }  // namespace
 
@@ -56,6 +72,13 @@ GameScene::GameScene(const GameConfig& config, engine::WallClock& clock)
     particles_Manager_ = AddManager<Particles_Manager>(scene_, "Particles_Manager");
     inputHandler_ = AddManager<InputHandler>(scene_, "InputHandler");
     ads_Manager_ = AddManager<Ads_Manager>(scene_, "Ads_Manager");
+    spinerManager_ = AddManager<SpinerManager>(scene_, "SpinerManager");
+    extraGiftManager_ = AddManager<ExtraGiftManager>(scene_, "ExtraGiftManager");
+    machineAdManager_ = AddManager<MachineAdManager>(scene_, "MachineAdManager");
+    analytics_Manager_ = AddManager<Analytics_Manager>(scene_, "Analytics_Manager");
+    packagesManager_ = AddManager<PackagesManager>(scene_, "PackagesManager");
+    analytics_Manager_->SetUp(config_.dataDir, clock_);
+    leaberboardPopulator_ = AddManager<LeaberboardPopulator>(scene_, "LeaberboardPopulator");
     firstSave_ = std::make_unique<FirstSave_SetUp>();
 
     ui_Manager_->game_Manager = game_Manager_;
@@ -63,6 +86,29 @@ GameScene::GameScene(const GameConfig& config, engine::WallClock& clock)
     ui_Manager_->audio_Manager = audio_Manager_;
     ui_Manager_->mergeAnimation = mergeAnimation_;
     ui_Manager_->ads_Manager = ads_Manager_;
+    ui_Manager_->packagesManager = packagesManager_;
+    // The ranking counts the gold in hand; its screen shows it.
+    leaberboardPopulator_->game_Manager = game_Manager_;
+    ui_Manager_->leaberboardPopulator = leaberboardPopulator_;
+    // The wheel pays through the game and the grid; its dialog passes a watched video's spin to it.
+    spinerManager_->game_Manager = game_Manager_;
+    spinerManager_->gridController = gridController_;
+    ui_Manager_->spin_Gui.spinerManager = spinerManager_;
+    ui_Manager_->spinerManager = &ui_Manager_->spin_Gui;
+    // The wandering gift looks at the game state and the open screen; its dialog passes a watched
+    // video's gift to it. The offer looks at the game state and the videos.
+    extraGiftManager_->game_Manager = game_Manager_;
+    extraGiftManager_->random.Seed(config.seed ^ 0x9E3779B97F4A7C15ull);
+    extraGiftManager_->onMainScreen = [ui = ui_Manager_] { return ui->whichGuiIsOpen == WhichGuiIsOpen::Main_Gui; };
+    ui_Manager_->extraGift_Gui.extraGiftManager = extraGiftManager_;
+    ui_Manager_->extraGiftManager = &ui_Manager_->extraGift_Gui;
+    machineAdManager_->game_Manager = game_Manager_;
+    machineAdManager_->ads_Manager = ads_Manager_;
+    {
+        auto& link = machineAdManager_->gameObject()->AddComponent<MachineAdLink>();
+        link.offer = machineAdManager_;
+        ui_Manager_->machineAdManager = &link;
+    }
     gridController_->game_Manager = game_Manager_;
     gridController_->truckController = truckController_;
     gridController_->ads_Manager = ads_Manager_;
@@ -85,7 +131,10 @@ GameScene::GameScene(const GameConfig& config, engine::WallClock& clock)
     LoadContent();
 }
 
-GameScene::~GameScene() { Stores::Bind(nullptr, nullptr, nullptr); }
+GameScene::~GameScene() {
+    CustomDebugLog::Release();
+    Stores::Bind(nullptr, nullptr, nullptr);
+}
 
 // Each owner reads its own part of the content, in the order that makes the scene's objects:
 // the templates before the road, the layout before what finds its widgets.
@@ -98,11 +147,18 @@ void GameScene::LoadContent() {
     particles_Manager_->Load(tuning);
     ui_Manager_->Load(tuning);
     ads_Manager_->Load(tuning, config_.seed);
+    spinerManager_->Load(tuning);
+    machineAdManager_->Load(tuning);  // its debug switch first: the gift reads it at its start
+    extraGiftManager_->Load(tuning);
+    analytics_Manager_->Load(content::Node::File(dir + "analytics.json"));
+    ui_Manager_->quests_Gui.Apply(Quests_Gui::Read(content::Node::File(dir + "quests.json")));
+    leaberboardPopulator_->Load(content::Node::File(dir + "leaderboard.json"));
 
     // The templates the grid copies and the trash bin, then the road, its trigger areas and one
     // truck template per machine level.
     gridController_->BuildTemplates(scene_, game_Manager_->MachinesValues);
     truckController_->LoadRoad(scene_, dir + "road.json");
+    extraGiftManager_->BuildObjects(scene_);  // the gift and its burst, above the field
 
     // The main layout, then one file per screen, in name order.
     BuildLayout(scene_, dir + "layout.json", widgets_);
@@ -116,6 +172,11 @@ void GameScene::LoadContent() {
     mergeAnimation_->LoadUnlocks(tuning, [this](const std::string& name) { return widgets_.Find(name); });
     ui_Manager_->BindScreens(widgets_);
     ui_Manager_->shop_Gui.LoadLinks(dir + "links.json");
+    // The store of the build and its pages, the rating addresses completed once; the debug log
+    // takes its widget when its switch is on.
+    packagesManager_->Load(content::Node::File(dir + "stores.json"));
+    packagesManager_->SetRateUrls();
+    CustomDebugLog::SetUp(scene_, tuning);
 }
 
 void GameScene::Start() {
@@ -134,6 +195,8 @@ void GameScene::Start() {
         particles_Manager_->Build({to.x, to.y}, gridController_->trashPosition);
     }
     game_Manager_->LoadAtStart();
+    // The rivals are drawn once the gold is known, before the interface shows the rank.
+    leaberboardPopulator_->SetUp(config_.seed, clock_.Now());
     truckController_->TakePaths();  // before the grid restores machines and their trucks
     scene_.tweens().Reserve(2500);
     // The first start of the interface clears the first-run marker.
@@ -153,6 +216,11 @@ void GameScene::Start() {
     ui_Manager_->Loading();
     ui_Manager_->ApplyStandingBonuses();
     game_Manager_->AfterStart();
+    // The wandering gift and the offer start their first delays.
+    extraGiftManager_->StartGift();
+    machineAdManager_->StartOffer();
+    // Events are kept from here on; the first can only follow a finished video.
+    analytics_Manager_->Start();
 }
 
 void GameScene::Step() {

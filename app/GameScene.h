@@ -23,6 +23,12 @@ class FirstSave_SetUp;
 class Particles_Manager;
 class InputHandler;
 class Ads_Manager;
+class SpinerManager;
+class LeaberboardPopulator;
+class ExtraGiftManager;
+class MachineAdManager;
+class Analytics_Manager;
+class PackagesManager;
 
 struct GameConfig {
     std::string dataDir;
@@ -59,6 +65,12 @@ public:
     TruckController& trucks() { return *truckController_; }
     Particles_Manager& effects() { return *particles_Manager_; }
     Ads_Manager& ads() { return *ads_Manager_; }
+    SpinerManager& spiner() { return *spinerManager_; }
+    LeaberboardPopulator& leaderboard() { return *leaberboardPopulator_; }
+    ExtraGiftManager& extraGift() { return *extraGiftManager_; }
+    MachineAdManager& machineAd() { return *machineAdManager_; }
+    Analytics_Manager& analytics() { return *analytics_Manager_; }
+    PackagesManager& packages() { return *packagesManager_; }
     engine::WallClock& clock() { return clock_; }
     bool quitted() const { return quitted_; }
     // What opening the save did that the player should hear about (a backup restored), or empty.
@@ -89,6 +101,12 @@ private:
     Particles_Manager* particles_Manager_ = nullptr;
     InputHandler* inputHandler_ = nullptr;
     Ads_Manager* ads_Manager_ = nullptr;
+    SpinerManager* spinerManager_ = nullptr;
+    LeaberboardPopulator* leaberboardPopulator_ = nullptr;
+    ExtraGiftManager* extraGiftManager_ = nullptr;
+    MachineAdManager* machineAdManager_ = nullptr;
+    Analytics_Manager* analytics_Manager_ = nullptr;
+    PackagesManager* packagesManager_ = nullptr;
     bool quitted_ = false;
     std::string saveNotice_;
 };

@@ -4,14 +4,19 @@
 #include "app/GameScene.h"
 #include "economy/EconomyEvents.h"
 #include "economy/Game_Manager.h"
+#include "features/ExtraGiftManager.h"
+#include "features/FeatureEvents.h"
+#include "features/MachineAdManager.h"
 #include "grid/GridController.h"
 #include "grid/GridEvents.h"
 #include "grid/MergeAnimation.h"
 #include "services/Ads_Manager.h"
+#include "services/Analytics_Manager.h"
 #include "services/Audio_Manager.h"
 #include "services/Particles_Manager.h"
 #include "trucks/TruckController.h"
 #include "trucks/TruckEvents.h"
+#include "ui/UiEvents.h"
 #include "ui/Ui_Manager.h"
 
 void GameScene::ConnectListeners() {
@@ -64,6 +69,9 @@ void GameScene::ConnectListeners() {
     on.Subscribe<&Ui_Manager::OnRewardedVideoShowing>(ui);
     on.Subscribe<&Ui_Manager::OnRewardedVideoProgress>(ui);
     on.Subscribe<RewardedVideoFinished>(ui, [ui](const RewardedVideoFinished&) { ui->RewardedCompleted(); });
+    // A video granted and counted: the watch-ads quest, then analytics.
+    on.Subscribe<RewardedVideoWatched>(gm, [gm](const RewardedVideoWatched&) { gm->WatchAdsDailyQuest(); });
+    on.Subscribe<&Analytics_Manager::OnRewardedVideoWatched>(analytics_Manager_);
     // The quit's commit: the grid writes its waiting golden presents before the gold.
     on.Subscribe<Quitting>(grid, [grid](const Quitting&) { grid->SaveGoldenPresents(); });
 
@@ -76,6 +84,33 @@ void GameScene::ConnectListeners() {
     on.Subscribe<&Ui_Manager::OnGridPressed>(ui);
     on.Subscribe<&Ui_Manager::OnRevealStarted>(ui);
     on.Subscribe<&Ui_Manager::OnRevealShown>(ui);
+
+    // The quests count every merge and every machine new to the grid; the marker follows.
+    on.Subscribe<MachinesMerged>(gm, [gm](const MachinesMerged&) { gm->MergeMachineDailyQuest(); });
+    on.Subscribe<MachineAdded>(gm, [gm](const MachineAdded& e) { gm->MergeMachinesQuest(e.machineNumber); });
+    on.Subscribe<&Ui_Manager::OnQuestProgressed>(ui);
+
+    // The spin wheel: the dialog's counter and refill timer; the blocker while it turns, then the
+    // reward dialog of the prize it stops on.
+    Spin_Gui* spin = &ui->spin_Gui;
+    on.Subscribe<&Spin_Gui::OnSpinsCounterChanged>(spin);
+    on.Subscribe<&Spin_Gui::OnSpinRefillCountdown>(spin);
+    on.Subscribe<&Ui_Manager::OnWheelSpinStarted>(ui);
+    on.Subscribe<&Ui_Manager::OnWheelPrizeWon>(ui);
+
+    // The wandering gift: a tap opens its dialog for what it holds and hides it; the dialog's close
+    // starts the next delay. A machine bought pushes the video offer's check back.
+    ExtraGiftManager* gift = extraGiftManager_;
+    on.Subscribe<ExtraGiftTapped>(gift, [ui, gift](const ExtraGiftTapped&) {
+        ui->OpenExtraGift(gift->giftType);
+        gift->DisableSprite();
+    });
+    on.Subscribe<ExtraGiftClosed>(gift, [gift](const ExtraGiftClosed&) {
+        gift->NextRandomTime();
+        gift->CallNextDelay();
+    });
+    MachineAdManager* offer = machineAdManager_;
+    on.Subscribe<MachineBought>(offer, [offer](const MachineBought&) { offer->PlayerMadeMove(); });
 
     // The traffic: a tap boost changes the production shown.
     on.Subscribe<TruckBoostChanged>(grid, [grid](const TruckBoostChanged&) { grid->UpdateGoldPerSec(); });

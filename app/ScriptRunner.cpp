@@ -1,8 +1,10 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +17,9 @@
 #include "app/FrontEnd.h"
 #include "app/GameScene.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/InputField.h"
+#include "engine/Scene.h"
 #include "engine/Widgets.h"
 #include "grid/GridController.h"
 #include "services/Ads_Manager.h"
@@ -94,6 +99,66 @@ void SplitPointer(ScriptCommand& c) {
     c.pointer = std::stoi(id);
 }
 
+std::optional<engine::Key> KeyNamed(const std::string& name) {
+    if (name == "escape") return engine::Key::Escape;
+    if (name == "up") return engine::Key::Up;
+    if (name == "down") return engine::Key::Down;
+    if (name == "backspace") return engine::Key::Backspace;
+    if (name == "return") return engine::Key::Return;
+    return std::nullopt;
+}
+
+// Where a whole UTF-8 character starts at s[i], its length; 0 for a byte that cannot start one
+// (a stray continuation, an overlong form, a surrogate, beyond U+10FFFF, cut short).
+size_t Utf8CharAt(const std::string& s, size_t i) {
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = at(i);
+    size_t len = 0;
+    uint32_t cp = 0;
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) len = 2, cp = lead & 0x1F;
+    else if ((lead & 0xF0) == 0xE0) len = 3, cp = lead & 0x0F;
+    else if ((lead & 0xF8) == 0xF0) len = 4, cp = lead & 0x07;
+    else return 0;
+    if (i + len > s.size()) return 0;
+    for (size_t k = 1; k < len; ++k) {
+        if ((at(i + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (at(i + k) & 0x3F);
+    }
+    static const uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+// The input field that has focus and is shown, if any.
+const engine::InputField* FocusedField(engine::Scene& scene) {
+    const engine::InputField* focused = nullptr;
+    scene.ForEach([&](engine::GameObject& o, int) {
+        if (const auto* f = o.GetComponent<engine::InputField>(); f && !focused && f->isFocused() && o.activeInHierarchy())
+            focused = f;
+    });
+    return focused;
+}
+
+// "type TEXT": at least one character, whole UTF-8, no control characters (a line end of a
+// CRLF file is not part of it).
+ScriptCommand TypeCommand(int number, std::string text) {
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (text.empty()) throw ScriptError(number, "usage: type TEXT");
+    for (size_t i = 0; i < text.size();) {
+        const size_t len = Utf8CharAt(text, i);
+        if (len == 0) throw ScriptError(number, "type: the text is not UTF-8");
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) throw ScriptError(number, "type: the text holds a control character");
+        i += len;
+    }
+    ScriptCommand c;
+    c.line = number;
+    c.verb = "type";
+    c.args = {std::move(text)};
+    return c;
+}
+
 }  // namespace
 
 std::optional<ScriptCommand> ScriptParser::Next(std::string raw) {
@@ -101,6 +166,12 @@ std::optional<ScriptCommand> ScriptParser::Next(std::string raw) {
     if (raw.size() > kScriptLineBytes)
         throw ScriptError(number, "the line is longer than " + std::to_string(kScriptLineBytes) + " bytes");
     if (raw.find('\0') != std::string::npos) throw ScriptError(number, "the line holds a NUL byte");
+    // "type TEXT": the text is the rest of the line after one space, as it stands (spaces and #
+    // kept), so that a name is typed exactly as a person would type it.
+    if (const size_t first = raw.find_first_not_of(" \t\r\f\v");
+        first != std::string::npos && raw.compare(first, 4, "type") == 0 &&
+        (raw.size() == first + 4 || raw[first + 4] == ' ' || raw[first + 4] == '\t' || raw[first + 4] == '\r'))
+        return TypeCommand(number, raw.substr(std::min(raw.size(), first + 5)));
     // A # starts a comment, except the one of a pointer right after tap or drag.
     size_t from = 0;
     if (const size_t first = raw.find_first_not_of(" \t\r\f\v"); first != std::string::npos)
@@ -137,9 +208,9 @@ std::optional<ScriptCommand> ScriptParser::Next(std::string raw) {
     } else if (c.verb == "drag") {
         expect(2, "drag FROM TO");
     } else if (c.verb == "key") {
-        expect(1, "key escape|up|down");
-        if (c.args[0] != "escape" && c.args[0] != "up" && c.args[0] != "down")
-            throw ScriptError(number, "key: \"" + c.args[0] + "\" is not escape, up or down");
+        expect(1, "key escape|up|down|backspace|return");
+        if (!KeyNamed(c.args[0]))
+            throw ScriptError(number, "key: \"" + c.args[0] + "\" is not escape, up, down, backspace or return");
     } else if (c.verb == "ad") {
         // What the advertising service reports: the video showing ends as watched, closed early or
         // failed; or the placement is held back from being ready, and released.
@@ -259,10 +330,13 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
         game_.Pointer({PointerEvent::Up, c.pointer, to});
         Wait(1.0 / 60.0);
     } else if (c.verb == "key") {
-        engine::Key k = c.args[0] == "escape" ? engine::Key::Escape
-                        : c.args[0] == "up"   ? engine::Key::Up
-                                              : engine::Key::Down;
-        game_.scene().input().PressKey(k);
+        game_.scene().input().PressKey(*KeyNamed(c.args[0]));
+        Wait(1.0 / 60.0);
+    } else if (c.verb == "type") {
+        // Typed text goes to the field that has focus, as a keyboard's would; with none there is
+        // nobody to type to, which is a mistake of the script.
+        if (!FocusedField(game_.scene())) throw ScriptError(c.line, "type: no input field has focus");
+        game_.scene().input().TypeText(c.args[0]);
         Wait(1.0 / 60.0);
     } else if (c.verb == "ad") {
         engine::LocalAdService& ads = game_.ads().service;

@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "SaveEditing.h"
@@ -12,9 +14,12 @@
 #include "app/sdl/Renderer.h"
 #include "economy/Game_Manager.h"
 #include "engine/Log.h"
+#include "engine/Transform.h"
+#include "features/SpinerManager.h"
 #include "grid/GridController.h"
 #include "persistence/PlayerPrefs_Settings.h"
 #include "services/Ads_Manager.h"
+#include "ui/Ui_Manager.h"
 
 namespace {
 
@@ -52,13 +57,15 @@ const frontend::SpriteArt& Art() {
 }
 
 // Steps the game between frames (not timed) and times Draw plus the renderer finishing it.
-void DrawFrames(benchmark::State& state, SDL_Renderer* sdl, frontend::Renderer& r, DrawScene& s) {
+void DrawFrames(benchmark::State& state, SDL_Renderer* sdl, frontend::Renderer& r, DrawScene& s,
+                const std::function<void()>& between = {}) {
     r.SetCamera(s.game->camera());
     Uint32 pixel = 0;
     const SDL_Rect one{0, 0, 1, 1};
     for (auto _ : state) {
         state.PauseTiming();
         s.Step();
+        if (between) between();
         state.ResumeTiming();
         r.Draw(s.game->scene());
         // Reading one pixel back waits for the frame to be finished.
@@ -70,8 +77,19 @@ void DrawFrames(benchmark::State& state, SDL_Renderer* sdl, frontend::Renderer& 
     state.counters["batches"] = r.stats().batches;
 }
 
-void Software(benchmark::State& state, int w, int h, bool videoCard = false) {
+void Software(benchmark::State& state, int w, int h, bool videoCard = false, bool wheel = false) {
     DrawScene s;
+    std::function<void()> between;
+    if (wheel) {
+        // The spin dialog over the same game, its wheel turning at the speed of the middle of a
+        // spin (about 700 degrees a second), so that every frame shows it at a new angle.
+        s.game->ui().OpenSpin();
+        for (int i = 0; i < 30; ++i) s.Step();
+        s.game->spiner().time = 1e9f;
+        s.game->spiner().RotateSpiner(false);
+        engine::Transform* spiner = s.game->spiner().spiner;
+        between = [spiner] { spiner->SetLocalRotationZ(std::fmod(spiner->localRotationZ() + 11.7f, 360.0f)); };
+    }
     if (videoCard) {
         // The rewarded video's card over the same game, playing on for as long as the frames last.
         s.game->ads().service.settings.videoSeconds = 1e9f;
@@ -82,7 +100,7 @@ void Software(benchmark::State& state, int w, int h, bool videoCard = false) {
     {
         frontend::Renderer r(sdl, Art());
         r.SetLetterbox(frontend::FitCanvas(static_cast<float>(w), static_cast<float>(h)));
-        DrawFrames(state, sdl, r, s);
+        DrawFrames(state, sdl, r, s, between);
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
@@ -91,6 +109,7 @@ void Software(benchmark::State& state, int w, int h, bool videoCard = false) {
 void BM_DrawSoftware1080x1920(benchmark::State& state) { Software(state, 1080, 1920); }
 void BM_DrawSoftware540x960(benchmark::State& state) { Software(state, 540, 960); }
 void BM_DrawSoftware1080x1920VideoCard(benchmark::State& state) { Software(state, 1080, 1920, true); }
+void BM_DrawSoftware540x960SpinWheel(benchmark::State& state) { Software(state, 540, 960, false, true); }
 
 // OpenGL through a hidden window of the offscreen (EGL) video driver, drawing into a target
 // texture of the canvas size.
@@ -126,6 +145,7 @@ void BM_DrawOpenGL1080x1920(benchmark::State& state) {
 BENCHMARK(BM_DrawSoftware1080x1920)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DrawSoftware540x960)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DrawSoftware1080x1920VideoCard)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawSoftware540x960SpinWheel)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DrawOpenGL1080x1920)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Painting every sprite of the game (part of start-up).

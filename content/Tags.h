@@ -9,6 +9,8 @@ namespace tag {
 inline constexpr char ParkingSlot[] = "ParkingSlot";  // a grid cell
 inline constexpr char Truck[] = "Truck";              // a truck's body
 inline constexpr char Trash[] = "Trush";              // the trash bin under the grid
+inline constexpr char ExtraGift[] = "ExtraGift";      // the wandering gift over the field
+inline constexpr char DebugLog[] = "DebugLog";        // the text of the on-screen debug log
 // The road's trigger areas: the truck loads, is paid for its lap, may leave the loop.
 inline constexpr char StartPoint[] = "StartPoint";
 inline constexpr char EndPoint[] = "EndPoint";

@@ -73,5 +73,8 @@ struct EarningsBoostCountdown {
 };
 struct EarningsBoostEnded {};
 
+// A quest counted one more (a merge, a video, a new machine): the quests' marker looks again.
+struct QuestProgressed {};
+
 // The application quits: whatever keeps a count of its own writes it now, inside the quit's commit.
 struct Quitting {};

@@ -45,6 +45,8 @@ void Game_Manager::LoadAtStart() {
 void Game_Manager::AfterStart() {
     SetMachinesValuesPanel();
     SetMachinesValuesButton();
+    // The quests' marker looks at the saved counts once.
+    EventsOf(*this).Publish(QuestProgressed{});
     gameObject()->scene()->routines().Start(this, "GoldAutosave_CR", GoldAutosave_CR(goldAutosaveSeconds));
 }
 
@@ -208,9 +210,15 @@ engine::Routine Game_Manager::GoldAutosave_CR(float seconds) {
     }
 }
 
-void Game_Manager::MergeMachineDailyQuest() { PlayerPrefs_Quests::Save_Merge_Machines(1); }
+void Game_Manager::MergeMachineDailyQuest() {
+    PlayerPrefs_Quests::Save_Merge_Machines(1);
+    EventsOf(*this).Publish(QuestProgressed{});
+}
 
-void Game_Manager::WatchAdsDailyQuest() { PlayerPrefs_Quests::Save_Watch_Ads(1); }
+void Game_Manager::WatchAdsDailyQuest() {
+    PlayerPrefs_Quests::Save_Watch_Ads(1);
+    EventsOf(*this).Publish(QuestProgressed{});
+}
 
 void Game_Manager::MergeMachinesQuest(int machineNumber) {
     switch (machineNumber) {
@@ -221,4 +229,5 @@ void Game_Manager::MergeMachinesQuest(int machineNumber) {
         case 24: PlayerPrefs_Quests::Save_Get_LvL_24_Machines(1); break;
         default: break;
     }
+    EventsOf(*this).Publish(QuestProgressed{});
 }

@@ -78,7 +78,8 @@ public:
     double CalculateFinalCost(int level) const;
     void UpdateSelectedMachineValues();
 
-    // Quest progress: every merge, and every new machine of the counted numbers.
+    // Quest progress: every merge, and every new machine of the counted numbers. The scene calls
+    // them from the grid's and the videos' events; each publishes QuestProgressed.
     void MergeMachineDailyQuest();
     // Every rewarded video watched to the end.
     void WatchAdsDailyQuest();

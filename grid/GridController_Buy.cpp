@@ -65,7 +65,7 @@ void GridController::AddNewMachine(const std::string& cellID, int level, bool wi
     PutMachineOnCell(cellID, machine, false);
     if (game_Manager) game_Manager->SetHighestMachine(machine->machine_level + 1);
     if (!givePresentHasStarted) InvokeNextPresent();
-    if (!fromLoad && game_Manager) game_Manager->MergeMachinesQuest(machine->machine_level + 1);
+    if (!fromLoad) scene().events().Publish(MachineAdded{machine->machine_level + 1});
 }
 
 CustomMachine* GridController::CreateMachine(int level, bool withAnimation) {

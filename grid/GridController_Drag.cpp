@@ -1,5 +1,6 @@
 // The player's hand on the grid: pick up, drag, and what a release does.
 #include <algorithm>
+#include <vector>
 
 #include "content/Tags.h"
 #include "economy/CalculationUtility.h"
@@ -7,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/Colliders.h"
 #include "engine/GameObject.h"
+#include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "grid/GridController.h"
@@ -18,7 +20,22 @@
 #include "services/Particles_Manager.h"
 #include "trucks/TruckController.h"
 
+namespace {
+// The wandering gift floats above the cells: a press or a tap where it is belongs to it, whatever
+// lies beneath.
+bool HitsExtraGift(engine::Physics2D* physics, const engine::Camera* camera, engine::Vec2 screen,
+                   engine::LayerMask mask) {
+    if (!physics || !camera) return false;
+    static std::vector<engine::Collider2D*> hits;
+    const engine::Vec3 world = camera->ScreenToWorld(screen);
+    physics->OverlapPointAll({world.x, world.y}, mask, hits);
+    return std::any_of(hits.begin(), hits.end(),
+                       [](const engine::Collider2D* c) { return c->gameObject()->tag == tag::ExtraGift; });
+}
+}  // namespace
+
 void GridController::OnPointerDown(engine::Vec2 screen) {
+    if (HitsExtraGift(physics, camera, screen, parkingSlotAndTruckMask)) return;
     engine::Collider2D* hit = PointerTest(screen, parkingSlotAndTruckMask);
     if (!hit) return;
     engine::GameObject* obj = hit->gameObject();
@@ -52,7 +69,8 @@ void GridController::OnPointerUp(engine::Vec2 screen) {
     engine::Collider2D* hit = PointerTest(screen, parkingSlotMask);
     CustomMachine* m = currentSelectedMachine;
     if (!m) {
-        (void)hit;  // a tap on the wandering extra gift opens it here once the gift exists
+        // A tap on the wandering extra gift opens its dialog.
+        if (HitsExtraGift(physics, camera, screen, parkingSlotMask)) scene().events().Publish(ExtraGiftTapped{});
         EnableSelectedSprites();
         return;
     }
@@ -173,7 +191,6 @@ void GridController::CompleteMergeAnimation(const std::string& tid, const std::s
     }
     UpdateGoldPerSec();
     if (particleManager) particleManager->PlayGlowParticle(t->position + t->machineOffset);
-    if (game_Manager) game_Manager->MergeMachineDailyQuest();
     if (audio_Manager) audio_Manager->Merge();
     // The next-machine pictures follow a new record.
     scene().events().Publish(MachinesMerged{t->GetIntID(), L + 2});

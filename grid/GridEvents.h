@@ -20,6 +20,9 @@ struct MachineBought {
     double price;
 };
 
+// A tap on the wandering extra gift, which floats above the cells.
+struct ExtraGiftTapped {};
+
 // No free cell for what the player wanted to place.
 struct NoFreeCell {};
 
@@ -29,6 +32,12 @@ struct GridPressed {};
 // Two machines merged into one of machineNumber on cell.
 struct MachinesMerged {
     int cell;
+    int machineNumber;
+};
+
+// A machine new to the grid, bought, merged or opened from a present (not one restored at start);
+// the quests count it.
+struct MachineAdded {
     int machineNumber;
 };
 

@@ -46,7 +46,9 @@ def next_moves(state):
     if gui != "Main_Gui":
         return ["wait 0.5"]
     if state["widgets"].get("Rate_Gui.thisPanel", {}).get("active"):
-        return ["tap Rate_Gui.close_Btn", "wait 0.3"]
+        # The invitation to rate, once: its picture, its store link, then closed.
+        return ["screenshot /tmp/rigmerge-tour/11d_rate_dialog.png", "tap Rate_Gui.rate_Btn",
+                "tap Rate_Gui.close_Btn", "wait 0.3"]
     cells = [c for c in state["cells"] if not c["locked"]]
     for c in cells:
         if c["present"]:

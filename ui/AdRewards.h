@@ -4,8 +4,7 @@
 #pragma once
 #include <cstdint>
 
-// What the extra gift holds.
-enum class ExtraGift : std::int32_t { EarningsBoost = 0, PremiumBox = 1 };
+#include "features/FeatureEvents.h"
 
 struct SpinerAdReward {
     virtual ~SpinerAdReward() = default;

@@ -1,5 +1,6 @@
 #include "ui/LayoutBuilder.h"
 
+#include "engine/InputField.h"
 #include "engine/Scene.h"
 #include "engine/ScrollRect.h"
 #include "engine/Widgets.h"
@@ -143,6 +144,29 @@ void BuildNode(engine::Scene& scene, const json& node, engine::GameObject* paren
     if (node.contains("button")) {
         obj->AddComponent<engine::Button>();
     }
+    // A switch, drawn by its own image; "on" is where it starts before the game sets it.
+    if (node.contains("toggle")) {
+        const json& tg = node["toggle"];
+        Ctx gc = ctx / "toggle";
+        if (!tg.is_object()) gc.Fail("expected an object");
+        auto& toggle = obj->AddComponent<engine::Toggle>();
+        if (tg.contains("on")) toggle.SetIsOn(content::Bool(tg["on"], gc / "on"), false);
+    }
+    // A one-line text input showing its text in the object's own text: "limit" characters at
+    // most (0: none), and a placeholder while it is empty.
+    if (node.contains("input")) {
+        const json& in = node["input"];
+        Ctx nc = ctx / "input";
+        if (!in.is_object()) nc.Fail("expected an object");
+        auto* text = obj->GetComponent<engine::Text>();
+        if (!text) nc.Fail("an input field needs a \"text\" of its own to show what is typed");
+        auto& field = obj->AddComponent<engine::InputField>();
+        field.textComponent = text;
+        if (in.contains("limit")) field.characterLimit = static_cast<size_t>(content::IntIn(in["limit"], nc / "limit", 0, 200));
+        if (in.contains("placeholder"))
+            field.placeholder = content::TextIn(in["placeholder"], nc / "placeholder", kTextChars, content::TextKind::Label);
+    }
+    if (node.contains("tag")) obj->tag = content::TextIn(node["tag"], ctx / "tag", kNameChars);
     if (node.contains("active")) obj->SetActive(content::Bool(node["active"], ctx / "active"));
 
     if (node.contains("children")) {

@@ -1,6 +1,7 @@
 #include "ui/Screens.h"
 
 #include "engine/GameObject.h"
+#include "engine/InputField.h"
 #include "engine/Widgets.h"
 #include "ui/LayoutBuilder.h"
 
@@ -26,6 +27,7 @@ void Main_Gui::Bind(const WidgetRegistry& r) {
     quests_Btn = r.Get<Button>("Main_Gui.quests_Btn");
     spin_Btn = r.Get<Button>("Main_Gui.spin_Btn");
     leaderBoard_Btn = r.Get<Button>("Main_Gui.leaderBoard_Btn");
+    leaderBoard_Txt = r.Get<Text>("Main_Gui.leaderBoard_Txt");
     boost_Glow = r.Object("Main_Gui.boost_Glow");
     quests_Glow = r.Object("Main_Gui.quests_Glow");
     timeWrap_Glow = r.Object("Main_Gui.timeWrap_Glow");
@@ -71,8 +73,32 @@ void Consumables_Gui::Bind(const WidgetRegistry& r) {
 void Career_Gui::Bind(const WidgetRegistry& r) {
     Screen_Gui::Bind(r);
     innerPanel = &r.Object("Career_Gui.careerPanel")->transform();
+    profilePanel = r.Object("Career_Gui.profilePanel");
+    settingsPanel = r.Object("Career_Gui.settingsPanel");
+    profile_Btn = r.Get<Button>("Career_Gui.profile_Btn");
+    settings_Btn = r.Get<Button>("Career_Gui.settings_Btn");
+    // The tab buttons and the switches show their state by their own image.
+    r.Get<Image>("Career_Gui.profile_Btn");
+    r.Get<Image>("Career_Gui.settings_Btn");
     name_Txt = r.Get<Text>("Career_Gui.name_Txt");
     level_Txt = r.Get<Text>("Career_Gui.level_Txt");
+    production_Txt = r.Get<Text>("Career_Gui.production_Txt");
+    totalGold_Txt = r.Get<Text>("Career_Gui.totalGold_Txt");
+    changeNamePanel = r.Object("Career_Gui.changeNamePanel");
+    editName_Btn = r.Get<Button>("Career_Gui.editName_Btn");
+    confirmName_Btn = r.Get<Button>("Career_Gui.confirmName_Btn");
+    enterName_ITxt = r.Get<engine::InputField>("Career_Gui.enterName_ITxt");
+    background_ChangeName_Btn = r.Get<Button>("Career_Gui.background_ChangeName_Btn");
+    back_ChangeName_Btn = r.Get<Button>("Career_Gui.back_ChangeName_Btn");
+    sound_Toggle = r.Get<engine::Toggle>("Career_Gui.sound_Toggle");
+    music_Toggle = r.Get<engine::Toggle>("Career_Gui.music_Toggle");
+    r.Get<Image>("Career_Gui.sound_Toggle");
+    r.Get<Image>("Career_Gui.music_Toggle");
+    rate_Btn = r.Get<Button>("Career_Gui.rate_Btn");
+}
+
+void Career_Gui::ShowToggle(engine::Toggle& toggle, bool on) const {
+    toggle.gameObject()->GetComponent<Image>()->sprite = on ? toggleOn : toggleOff;
 }
 
 std::optional<RewardValues> LevelUp_Gui::ClaimReward(int level) const {

@@ -14,6 +14,8 @@ class CanvasGroup;
 class Image;
 class Text;
 class Button;
+struct Toggle;
+struct InputField;
 struct Canvas;
 struct RectTransform;
 }  // namespace engine
@@ -67,6 +69,7 @@ struct Main_Gui {
     engine::Button* quests_Btn = nullptr;
     engine::Button* spin_Btn = nullptr;
     engine::Button* leaderBoard_Btn = nullptr;
+    engine::Text* leaderBoard_Txt = nullptr;  // the player's rank, on the leaderboard button
     // Attention glows over the feature buttons.
     engine::GameObject* boost_Glow = nullptr;
     engine::GameObject* quests_Glow = nullptr;
@@ -111,11 +114,31 @@ struct Consumables_Gui {
     void Bind(const WidgetRegistry& r);
 };
 
-// Its inner panel is "Career_Gui.careerPanel".
+// The player's profile and the game's settings, two tabs of one screen, with the name panel over
+// it. Its inner panel is "Career_Gui.careerPanel".
 struct Career_Gui : Screen_Gui {
-    engine::Text* name_Txt = nullptr;
+    engine::GameObject* profilePanel = nullptr;
+    engine::GameObject* settingsPanel = nullptr;
+    engine::Button* profile_Btn = nullptr;
+    engine::Button* settings_Btn = nullptr;
+    std::string profileOn = "tab_on", profileOff = "tab_off", settingsOn = "tab_on", settingsOff = "tab_off";
     engine::Text* level_Txt = nullptr;
+    engine::Text* name_Txt = nullptr;
+    engine::Text* production_Txt = nullptr;
+    engine::Text* totalGold_Txt = nullptr;
+    engine::GameObject* changeNamePanel = nullptr;
+    engine::Button* editName_Btn = nullptr;
+    engine::Button* confirmName_Btn = nullptr;
+    engine::InputField* enterName_ITxt = nullptr;
+    engine::Button* background_ChangeName_Btn = nullptr;
+    engine::Button* back_ChangeName_Btn = nullptr;
+    engine::Toggle* sound_Toggle = nullptr;
+    engine::Toggle* music_Toggle = nullptr;
+    std::string toggleOn = "toggle_on", toggleOff = "toggle_off";
+    engine::Button* rate_Btn = nullptr;
     void Bind(const WidgetRegistry& r) override;
+    // The picture of a switch for its state.
+    void ShowToggle(engine::Toggle& toggle, bool on) const;
 };
 
 enum class RewardType : int { Gems = 0, Gold = 1 };

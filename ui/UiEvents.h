@@ -6,3 +6,6 @@
 struct ScreenOpened {
     WhichGuiIsOpen screen;
 };
+
+// The extra gift's dialog closed, claimed or not: the next gift's delay starts now.
+struct ExtraGiftClosed {};

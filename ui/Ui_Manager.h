@@ -18,9 +18,13 @@
 #include "ui/AdVideo_Gui.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/Boost_Gui.h"
+#include "ui/ExtraGift_Gui.h"
 #include "ui/Screens.h"
 #include "ui/OfflineEarnings_Gui.h"
+#include "ui/Quests_Gui.h"
 #include "ui/Shop_Gui.h"
+#include "ui/Spin_Gui.h"
+#include "ui/Leaderboard_Gui.h"
 
 namespace content {
 class Node;
@@ -30,6 +34,8 @@ class GridController;
 class Audio_Manager;
 class MergeAnimation;
 class Ads_Manager;
+class PackagesManager;
+class LeaberboardPopulator;
 
 class Ui_Manager : public engine::Component {
 public:
@@ -38,10 +44,13 @@ public:
     Audio_Manager* audio_Manager = nullptr;
     MergeAnimation* mergeAnimation = nullptr;
     Ads_Manager* ads_Manager = nullptr;
+    PackagesManager* packagesManager = nullptr;  // the store's rating page
     // The side features' rewards for a video, set when those features are in the scene.
     SpinerAdReward* spinerManager = nullptr;
     ExtraGiftAdReward* extraGiftManager = nullptr;
     MachineAdReward* machineAdManager = nullptr;
+    // The generated ranking the leaderboard screen shows.
+    LeaberboardPopulator* leaberboardPopulator = nullptr;
 
     Main_Gui main_Gui;
     Game_Gui game_Gui;
@@ -57,7 +66,10 @@ public:
     Reward_Gui reward_Gui;
     AdVideo_Gui adVideo_Gui;
     // The screens of features that come later: present, faded and closed like the others.
-    Screen_Gui quests_Gui, spin_Gui, extraGift_Gui, leaderboard_Gui;
+    Leaderboard_Gui leaderboard_Gui;
+    ExtraGift_Gui extraGift_Gui;
+    Spin_Gui spin_Gui;
+    Quests_Gui quests_Gui;
     Boost_Gui boost_Gui;
     TimeWarp_Gui timeWarp_Gui;
     OfflineEarnings_Gui offlineEarnings_Gui;
@@ -147,11 +159,24 @@ public:
     void LinkFacebookReward();
     void LinkTwitterReward();
 
-    // Career screen (its profile and settings come with their own feature).
+    // Career screen (Ui_Manager_Career.cpp): two tabs, the name panel over them, the sound and
+    // music switches, and the rating page of the build's store (also the rate dialog's).
+    void BindCareerControls();
     void OpenCareer();
     void CloseCareer();
+    void SetCareerProductionText();
+    void SetCareerTotalGoldText();
+    void InitCareerPanels();
+    void OpenProfilePanel();
+    void OpenSettingsPanel();
+    void OpenChaneNamePanel();
     // The name panel over the career screen: back to the career screen.
     void CloseChaneNamePanel();
+    void ConfirmName();
+    void InitToggles();
+    void HandleSound(bool on);
+    void HandleMusic(bool on);
+    void Rate();
 
     // Heads-up display.
     void SetGoldText(std::array<double, 2> oldAndNew);
@@ -232,6 +257,40 @@ public:
     void CloseTimeWarp();
     // Pays a warp's production and spends its gems; too few gems changes nothing.
     void ClaimTimeWarp(TimeWarp warp);
+
+    // The quests dialog (Ui_Manager_Quests.cpp): its rows refreshed as it opens, and the marker
+    // on the quests button after every quest's count.
+    void OpenQuests();
+    void CloseQuests();
+    void OnQuestProgressed(const QuestProgressed& e);
+
+    // The spin dialog (Ui_Manager_Spin.cpp): a spin for a video or for gems, the blocker while
+    // the wheel turns, and the reward dialog of its prize.
+    void BindSpinControls();
+    void OpenSpin();
+    void CloseSpin();
+    void CheckCanSpin(BoostButtonPressed button);
+    void OnWheelSpinStarted(const WheelSpinStarted& e);
+    void OnWheelPrizeWon(const WheelPrizeWon& e);
+
+    // The leaderboard screen (Ui_Manager_Leaderboard.cpp): its rows built once, filled from the
+    // ranking at start and at every opening, the player's panel and rank, and the list scrolled
+    // to the player's row.
+    void InitializeLeaderboard();
+    void SetUpLeaderboard();
+    void SetLeaderBoardPlayer();
+    void ScrollLeaderboardToPlayer();
+    void OpenLeaderboard();
+    void CloseLeaderboard();
+
+    // The extra gift's dialog (Ui_Manager_ExtraGift.cpp): opened by a tap on the wandering gift,
+    // claimed for a video or gems; every way out starts the next gift's delay (ExtraGiftClosed).
+    void BindExtraGiftControls();
+    void OpenExtraGift(ExtraGift giftType);
+    void CloseExtraGift();
+    void CheckCanAddExtraGift(BoostButtonPressed button);
+    // The gift's content, the claim counted, the dialog closed: for gems and for a watched video.
+    void GrantExtraGift();
 
     // What the interface does when the game changes; the scene subscribes them, in its order.
     void OnGameLoaded(const GameLoaded& e);

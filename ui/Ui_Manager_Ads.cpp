@@ -53,24 +53,13 @@ void Ui_Manager::RewardedCompleted() {
             if (spinerManager) spinerManager->RotateSpiner(true);
             break;
         case LastPressed_AdButton::ExtraGift:
-            if (extraGiftManager) {
-                if (extraGiftManager->giftType() == ExtraGift::EarningsBoost) {
-                    OpenRewardGui(RewardGuiType::Earnings_Boost, "+60 sec");
-                    game_Manager->SetEarningsBoost5X(60);
-                } else {
-                    OpenRewardGui(RewardGuiType::Golden_Box, "4");
-                    gridController->GivePresentGoldenGift(4);
-                }
-                extraGiftManager->GiftGiven();
-                extraGiftManager->CloseExtraGift();
-            }
+            GrantExtraGift();  // as a claim for gems grants it
             break;
     }
-    game_Manager->WatchAdsDailyQuest();
     const int total = PlayerPrefs_Saves::LoadTotalRewardedWatched() + 1;
     PlayerPrefs_Saves::SaveTotalRewardedWatched(total);
     Stores::Flush();
-    // Analytics hears "ad_watched" and the milestones from here.
+    // The watch-ads quest counts it, then analytics hears "ad_watched" and the milestones.
     gameObject()->scene()->events().Publish(RewardedVideoWatched{total});
 }
 

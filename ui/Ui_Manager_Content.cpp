@@ -16,6 +16,7 @@ void Ui_Manager::Load(const content::Node& tuning) {
     const OfflineEarnings_Gui::Tuning offline = OfflineEarnings_Gui::Read(tuning);
     const TimeWarp_Gui::Tuning warps = TimeWarp_Gui::Read(tuning);
     const Boost_Gui::Tuning boost = Boost_Gui::Read(tuning);
+    const int extraGiftPrice = ExtraGift_Gui::ReadCostGems(tuning);
     const auto boostPrices = Shop_Gui::ReadBoostPrices(tuning);
 
     std::vector<RewardValues> rewards;
@@ -45,5 +46,6 @@ void Ui_Manager::Load(const content::Node& tuning) {
     offlineEarnings_Gui.Apply(offline);
     timeWarp_Gui.Apply(warps);
     boost_Gui.Apply(boost);
+    extraGift_Gui.costGems = extraGiftPrice;
     shop_Gui.boostPrices = boostPrices;
 }

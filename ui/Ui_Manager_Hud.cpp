@@ -6,6 +6,7 @@
 #include "economy/CalculationUtility.h"
 #include "economy/Game_Manager.h"
 #include "engine/GameObject.h"
+#include "engine/InputField.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/Widgets.h"
@@ -88,6 +89,7 @@ void Ui_Manager::SetLevelText(int level) {
 void Ui_Manager::SetNameText(const std::string& name) {
     main_Gui.name_Txt->text = name;
     career_Gui.name_Txt->text = name;
+    career_Gui.enterName_ITxt->SetTextWithoutNotify(name);
 }
 
 void Ui_Manager::SetBackgroundInfoFilledImage(double experience, int level) {

@@ -55,24 +55,25 @@ constexpr Ui_Manager::Screen kScreens[] = {
      .back = Back::Closes},
     {.state = State::Quests_Gui, .name = "Quests_Gui", .holder = Holder<&Ui_Manager::quests_Gui>,
      .opener = &Main_Gui::quests_Btn, .glow = &Main_Gui::quests_Glow, .goldCounter = true,
-     .behindLoading = true, .back = Back::Closes},
+     .behindLoading = true, .open = &Ui_Manager::OpenQuests, .close = &Ui_Manager::CloseQuests,
+     .back = Back::Closes},
     // Opened by the game when the player comes back, never by a button; every way out pays.
     {.state = State::OfflineEarnings_Gui, .name = "OfflineEarnings_Gui",
      .holder = Holder<&Ui_Manager::offlineEarnings_Gui>, .goldCounter = true, .behindLoading = true,
      .close = &Ui_Manager::CloseOfflineEarnings, .back = Back::Closes},
     {.state = State::Spin_Gui, .name = "Spin_Gui", .holder = Holder<&Ui_Manager::spin_Gui>,
      .opener = &Main_Gui::spin_Btn, .glow = &Main_Gui::spin_Glow, .goldCounter = true,
-     .back = Back::Closes},
+     .open = &Ui_Manager::OpenSpin, .close = &Ui_Manager::CloseSpin, .back = Back::Closes},
     // Offered by the wandering gift, never by a button.
     {.state = State::ExtraGift, .name = "ExtraGift", .holder = Holder<&Ui_Manager::extraGift_Gui>,
-     .goldCounter = true, .back = Back::Closes},
+     .goldCounter = true, .close = &Ui_Manager::CloseExtraGift, .back = Back::Closes},
     {.state = State::Career_Gui, .name = "Career_Gui", .holder = Holder<&Ui_Manager::career_Gui>,
      .opener = &Main_Gui::career_Btn, .behindLoading = true, .open = &Ui_Manager::OpenCareer,
-     .back = Back::Closes},
+     .close = &Ui_Manager::CloseCareer, .back = Back::Closes},
     {.state = State::Leaderboard_Gui, .name = "Leaderboard_Gui",
      .holder = Holder<&Ui_Manager::leaderboard_Gui>, .opener = &Main_Gui::leaderBoard_Btn,
-     .glow = &Main_Gui::leaderboard_Glow, .behindLoading = true,
-     .back = Back::Closes},
+     .glow = &Main_Gui::leaderboard_Glow, .behindLoading = true, .open = &Ui_Manager::OpenLeaderboard,
+     .close = &Ui_Manager::CloseLeaderboard, .back = Back::Closes},
     // The dialogs that take a state open and close themselves; the back key closes some of them.
     {.state = State::ChangeName_Gui, .name = "ChangeName_Gui", .close = &Ui_Manager::CloseChaneNamePanel,
      .back = Back::Closes},
@@ -165,13 +166,22 @@ void Ui_Manager::CanvasInitialize() {
     shop_Gui.CloseDefault_Items();
     shop_Gui.InitBoostsValuesComponents(*this);
     BindBoostControls();  // with the dialog's fixed texts and its cap
+    BindExtraGiftControls();  // with its price
+    quests_Gui.InitQuestsValuesComponents(*this);
+    BindSpinControls();  // with the wheel's sectors, its price and its counter
+    BindCareerControls();  // its tabs and the switches with their saved states
+    // The leaderboard's rows, filled once now (and at every opening), with the rank on its button.
+    InitializeLeaderboard();
+    SetUpLeaderboard();
+    SetLeaderBoardPlayer();
+    leaderboard_Gui.CloseDefault_Items();
 
     // The dialogs.
     machineUpgrade_Gui.background_Btn->AddListener(back([this] { CloseMachineUpgrade(); }));
     machineUpgrade_Gui.topEarningPos = machineUpgrade_Gui.earningsRect->anchoredPosition;
     machineUpgrade_Gui.middleEarningPos = machineUpgrade_Gui.middleEarningsRect->anchoredPosition;
     levelUp_Gui.background_Btn->AddListener(back([this] { CloseLevelUp(); }));
-    rate_Gui.rate_Btn->AddListener(click([this] { CloseRate(); }));
+    rate_Gui.rate_Btn->AddListener(click([this] { Rate(); }));  // the dialog stays
     rate_Gui.close_Btn->AddListener(back([this] { CloseRate(); }));
     reward_Gui.background_Btn->AddListener(back([this] { CloseRewardGui(); }));
 }
@@ -274,16 +284,6 @@ void Ui_Manager::CloseScreenAtOnce(WhichGuiIsOpen state) {
         game_Gui.thisPanel->SetActive(true);
     }
 }
-
-void Ui_Manager::OpenCareer() {
-    career_Gui.name_Txt->text = PlayerPrefs_Settings::LoadPlayerName();
-    career_Gui.level_Txt->text = std::to_string(game_Manager ? game_Manager->playerLevel : 1);
-    FadeInScreen(WhichGuiIsOpen::Career_Gui);
-}
-
-void Ui_Manager::CloseCareer() { CloseScreenAtOnce(WhichGuiIsOpen::Career_Gui); }
-
-void Ui_Manager::CloseChaneNamePanel() { whichGuiIsOpen = WhichGuiIsOpen::Career_Gui; }
 
 void Ui_Manager::Android_BackButton() {
     // A video showing covers everything: the back key closes it, as its close control does.

@@ -316,6 +316,18 @@ Bitmap IconCheck(int s) {
     return b;
 }
 
+// The quests button's marker: a red disc with a white exclamation mark.
+Bitmap AlertBadge(int s) {
+    Bitmap b(s, s);
+    const float c = s * 0.5f;
+    b.Circle(c, c + 3, s * 0.45f, Rgba{0, 0, 0, 0.3f}, 4);
+    b.Circle(c, c, s * 0.44f, kWhite);
+    b.Circle(c, c, s * 0.37f, Paint::Vertical(Hex(0xFF6A5C), Hex(0xD8322A), c - s * 0.37f, c + s * 0.37f));
+    b.Line(c, s * 0.26f, c, s * 0.56f, s * 0.11f, kWhite);
+    b.Circle(c, s * 0.71f, s * 0.065f, kWhite);
+    return b;
+}
+
 Bitmap IconWheel(int s) {
     Bitmap b(s, s);
     Disc(b, Hex(0xE86CB8));
@@ -332,20 +344,25 @@ Bitmap IconWheel(int s) {
     return b;
 }
 
-Bitmap SpinWheel(int s) {
+// The prize wheel of n equal sectors: sector i is centred i widths clockwise from the top, where
+// the pointer stands, so that the wheel turned i widths counterclockwise shows it there (the
+// spin dialog puts each sector's prize picture in the same place).
+Bitmap SpinWheel(int s, int n) {
     Bitmap b(s, s);
-    const float m = s * 0.5f, R = s * 0.46f;
+    const float m = s * 0.5f, R = s * 0.46f, width = 6.2832f / n;
     static const uint32_t kCols[] = {0xF5B82E, 0x4FA3E0, 0x63C24A, 0xE0524F, 0x9B6CE0, 0x2EC4B6, 0xF08A24, 0xE86CB8};
     b.Circle(m, m + 6, R + 8, Rgba{0, 0, 0, 0.35f}, 10);
     b.Circle(m, m, R + 10, Paint::Vertical(Hex(0xFFE27A), Hex(0xC98A14), m - R, m + R));
-    for (int i = 0; i < 8; ++i) {
-        const float a0 = -1.5708f - 0.3927f + i * 0.7854f;
+    for (int i = 0; i < n; ++i) {
+        const float a0 = -1.5708f - width / 2 + i * width;
         std::vector<Pt> slice{{m, m}};
         for (int k = 0; k <= 8; ++k) {
-            const float a = a0 + 0.7854f * k / 8;
+            const float a = a0 + width * k / 8;
             slice.push_back({m + R * std::cos(a), m + R * std::sin(a)});
         }
-        b.Polygon(slice, Paint::Vertical(Shade(Hex(kCols[i]), 1.2f), Hex(kCols[i]), m - R, m + R));
+        // Neighbours never share a colour, the last and the first included.
+        const uint32_t col = kCols[(i == n - 1 && n % 8 == 1) ? 3 : i % 8];
+        b.Polygon(slice, Paint::Vertical(Shade(Hex(col), 1.2f), Hex(col), m - R, m + R));
         const float ae = a0;
         b.Line(m, m, m + R * std::cos(ae), m + R * std::sin(ae), 4, WithAlpha(kWhite, 0.85f));
     }
@@ -427,6 +444,22 @@ Bitmap ExtraGift(int w, int h) {
     b.Polygon({{cx - 7, h * 0.55f}, {cx + 7, h * 0.55f}, {cx, h * 0.51f}}, Shade(balloon, 0.7f));
     Bitmap gift = Present(static_cast<int>(w * 0.62f), Hex(0xF2C230), Hex(0xE0524F), false, false);
     b.Draw(gift, static_cast<int>(cx - gift.width() * 0.5f), static_cast<int>(h - gift.height()));
+    return b;
+}
+
+// The missed gift's burst: a ring of confetti and a bright flash, grown and faded as it plays.
+Bitmap ExtraGiftBurst(int s) {
+    Bitmap b(s, s);
+    const float m = s * 0.5f;
+    b.Circle(m, m, s * 0.18f, WithAlpha(Hex(0xFFF1A8), 0.9f), s * 0.22f);
+    const Rgba colors[] = {Hex(0xE86CB8), Hex(0xF2C230), Hex(0x4CC46E), Hex(0x3D8BF0), Hex(0xE0524F)};
+    for (int i = 0; i < 14; ++i) {
+        const float a = i * 6.2831853f / 14;
+        const float r = s * (i % 2 ? 0.34f : 0.42f);
+        const float x = m + r * std::cos(a), y = m + r * std::sin(a);
+        const float d = s * 0.045f;
+        b.Polygon({{x - d, y}, {x, y - d * 1.6f}, {x + d, y}, {x, y + d * 1.6f}}, colors[i % 5]);
+    }
     return b;
 }
 
@@ -562,6 +595,23 @@ std::vector<ArtJob> InterfaceArtJobs() {
         for (int i = -4; i < 8; ++i) b.Line(i * 28.0f, 184, i * 28.0f + 176, 8, 6, Rgba{1, 1, 1, 0.04f});
         return b;
     }, 44);
+    // A quest row running, and finished.
+    job("quest_row", [] { return Panel(192, 192, 28, Hex(0xFFF8EA), Hex(0xF1E2C4), 0.3f); }, 44);
+    job("quest_row_done", [] { return Panel(192, 192, 28, Hex(0xDDF5D8), Hex(0xB9E3B0), 0.3f); }, 44);
+    // The leaderboard's rows: gold, silver and bronze for the first three, cream for the others,
+    // a sky-blue panel for the player's own, and the frame that marks the player's row.
+    job("leaderboard_gold", [] { return Panel(192, 192, 28, Hex(0xFFE27A), Hex(0xF2B632), 0.3f); }, 44);
+    job("leaderboard_silver", [] { return Panel(192, 192, 28, Hex(0xF4F6F9), Hex(0xBCC4CF), 0.3f); }, 44);
+    job("leaderboard_bronze", [] { return Panel(192, 192, 28, Hex(0xF7C9A0), Hex(0xCF8A52), 0.3f); }, 44);
+    job("leaderboard_other", [] { return Panel(192, 192, 28, Hex(0xFFF8EA), Hex(0xF1E2C4), 0.3f); }, 44);
+    job("leaderboard_player", [] { return Panel(192, 192, 28, Hex(0xD6ECFF), Hex(0x94C6F4), 0.3f); }, 44);
+    job("leaderboard_glow", [] {
+        Bitmap b(192, 192);
+        b.RoundRect(4, 4, 184, 184, 34, WithAlpha(Hex(0x5FE0FF), 0.22f), 6);
+        b.RoundRectOutline(6, 6, 180, 180, 32, 9, Hex(0x2FA8FF));
+        return b;
+    }, 48);
+    job("alert_badge", [] { return AlertBadge(96); }, 0, true);
     job("button_buy", [] { return ButtonFace(160, 128, Hex(0xEDEDED)); }, 42);
     job("button_gold", [] { return ButtonFace(160, 128, Hex(0xF5B82E)); }, 42);
     job("button_gem", [] { return ButtonFace(160, 128, Hex(0x8A5CF0)); }, 42);
@@ -604,8 +654,10 @@ std::vector<ArtJob> InterfaceArtJobs() {
     job("present_golden", [] { return Present(160, Hex(0xF2C230), kWhite, true, false); }, 0, true);
     job("present_ad", [] { return Present(160, Hex(0x6C63E0), Hex(0x7CF0C8), false, true); }, 0, true);
     job("extra_gift", [] { return ExtraGift(128, 192); }, 0, true);
+    job("extra_gift_burst", [] { return ExtraGiftBurst(192); }, 0, true);
     job("trash", [] { return Trash(144); }, 0, true);
-    job("spin_wheel", [] { return SpinWheel(448); }, 0, true);
+    for (int n = 4; n <= 12; ++n)
+        job("spin_wheel_" + std::to_string(n), [n] { return SpinWheel(448, n); }, 0, true);
     job("spin_pointer", [] { return SpinPointer(96); }, 0, true);
     job("glow", [] { return Glow(96); }, 0, true);
     job("headlight", [] {  // a soft beam widening ahead of a truck, fading out

@@ -30,7 +30,8 @@
 //   "icon_gold" "icon_gem" "icon_speed" "icon_discount" "icon_earnings" "icon_present"
 //   "icon_shop" "icon_settings" "icon_trophy" "icon_wheel" "icon_clock" "icon_quest"
 //   "icon_video" "icon_star" "icon_lock" "icon_check"
-//   "spin_wheel"                the eight-sector wheel    "spin_pointer"  its pointer
+//   "spin_wheel_<n>"            the prize wheel of n = 4..12 equal sectors, the first at the top
+//   "spin_pointer"              the wheel's pointer
 //   "discount_10" "discount_25" "discount_45" "discount_70"   price-cut badges
 //   "glow" "particle_star" "particle_coin" (= "particle_gold") "particle_exp" "particle_dust"
 //   "particle" (= "particle_star") "machine_dust" "exp_orb" "lightning"   effects

@@ -56,6 +56,14 @@ TEST(BadInput, ATargetThatDoesNotExistFailsClearly) {
     EXPECT_NE(hidden.output.find("is not shown"), std::string::npos) << hidden.output;
 }
 
+TEST(BadInput, TypingWithNoFieldInFocusFailsClearly) {
+    GameDir dir;
+    RunResult r = RunScript(dir, "wait 2\ntype Zo\xC3\xAB\n");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("line 2"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("no input field has focus"), std::string::npos) << r.output;
+}
+
 TEST(BadInput, ABadContentFileNamesTheFileAndField) {
     GameDir dir;
     std::filesystem::copy(RIGMERGE_SOURCE_DIR "/assets", dir / "assets");
@@ -141,6 +149,21 @@ TEST(BadInput, BadScriptsAndOptionsAreRefusedWithTheirExitCodeAndWhy) {
         {"ad ready yes\n", "", 2, {"line 1", "usage: ad"}},
         {"ad ready on off\n", "", 2, {"line 1", "usage: ad"}},
         {"ad on\n", "", 2, {"line 1", "usage: ad"}},
+        // Keys by their names, one at a time.
+        {"key Backspace\n", "", 2, {"line 1", "\"Backspace\"", "backspace or return"}},
+        {"key enter\n", "", 2, {"line 1", "\"enter\""}},
+        {"key return return\n", "", 2, {"line 1", "usage: key escape|up|down|backspace|return"}},
+        // Typed text: at least one character, whole UTF-8, nothing that is not text.
+        {"type\n", "", 2, {"line 1", "usage: type TEXT"}},
+        {"wait 1\ntype \r\n", "", 2, {"line 2", "usage: type TEXT"}},
+        {"type \xFF\n", "", 2, {"line 1", "not UTF-8"}},
+        {"type Zo\xC3\n", "", 2, {"line 1", "not UTF-8"}},                 // cut short
+        {"type \xC0\xAF\n", "", 2, {"line 1", "not UTF-8"}},              // an overlong slash
+        {"type \xED\xA0\x80\n", "", 2, {"line 1", "not UTF-8"}},          // a lone surrogate
+        {"type \xF4\x90\x80\x80\n", "", 2, {"line 1", "not UTF-8"}},     // beyond U+10FFFF
+        {"type a\tb\n", "", 2, {"line 1", "control character"}},
+        {"type a\x1B[2J\n", "", 2, {"line 1", "control character"}},
+        {"type a\x7F\n", "", 2, {"line 1", "control character"}},
         // Options.
         {"", "--seed -1", 2, {"--seed", "\"-1\""}},
         {"", "--seed +7", 2, {"--seed", "\"+7\""}},

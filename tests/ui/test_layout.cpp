@@ -6,6 +6,7 @@
 
 #include "GameFixture.h"
 #include "engine/GameObject.h"
+#include "engine/InputField.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
 
@@ -13,10 +14,13 @@ namespace {
 
 class LayoutTest : public GameFixture {};
 
+// Everything a thumb presses: buttons, switches and text fields.
 std::vector<engine::GameObject*> Buttons(const engine::Scene& scene) {
     std::vector<engine::GameObject*> out;
     scene.ForEach([&](engine::GameObject& obj, int) {
-        if (obj.GetComponent<engine::Button>()) out.push_back(&obj);
+        if (obj.GetComponent<engine::Button>() || obj.GetComponent<engine::Toggle>() ||
+            obj.GetComponent<engine::InputField>())
+            out.push_back(&obj);
     });
     return out;
 }

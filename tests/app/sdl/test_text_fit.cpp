@@ -13,8 +13,10 @@
 #include "economy/Game_Manager.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
+#include "engine/InputField.h"
 #include "engine/Log.h"
 #include "engine/Widgets.h"
+#include "features/LeaberboardPopulator.h"
 #include "ui/Ui_Manager.h"
 
 namespace {
@@ -69,6 +71,32 @@ TEST_F(TextFit, HeadsUpDisplayAtItsLongestValues) {
         {"MachineUpgrade_Gui.earningText", "999.999dt/sec"},
     };
     for (const auto& c : cases) EXPECT_GE(Shrink(Widget(c.widget), c.text), kReadable) << c.widget << " \"" << c.text << "\"";
+}
+
+TEST_F(TextFit, TheCareerScreenAndTheNameAtTheirLongestValues) {
+    // The longest name the field takes, in the widest letters, wherever a name is shown.
+    engine::GameObject* field = game_->widgets().Find("Career_Gui.enterName_ITxt");
+    ASSERT_NE(field, nullptr);
+    const size_t limit = field->GetComponent<engine::InputField>()->characterLimit;
+    ASSERT_GT(limit, 0u);
+    const std::string widest(limit, 'W');
+    const struct {
+        const char* widget;
+        std::string text;
+    } cases[] = {
+        {"Main_Gui.name_Txt", widest},          {"Career_Gui.name_Txt", widest},
+        {"Career_Gui.enterName_ITxt", widest},  {"Career_Gui.enterName_ITxt", "Type a name"},
+        {"Career_Gui.level_Txt", "99"},         {"Career_Gui.production_Txt", "999.999dt/sec"},
+        {"Career_Gui.totalGold_Txt", "999.999dt"},
+        {"Career_Gui.title", "Career"},         {"Career_Gui.changeName_Title", "Your name"},
+        {"Career_Gui.profile_Label", "Profile"}, {"Career_Gui.settings_Label", "Settings"},
+        {"Career_Gui.editName_Label", "Change name"}, {"Career_Gui.confirmName_Label", "Save"},
+        {"Career_Gui.rate_Label", "Rate the game"},   {"Career_Gui.rate_Caption", "Enjoying the game?"},
+        {"Career_Gui.sound_Label", "Sound"},    {"Career_Gui.music_Label", "Music"},
+        {"Career_Gui.production_Caption", "Production"}, {"Career_Gui.totalGold_Caption", "Total gold"},
+    };
+    for (const auto& c : cases)
+        EXPECT_GE(Shrink(Widget(c.widget), c.text), kReadable) << c.widget << " \"" << c.text << "\"";
 }
 
 TEST_F(TextFit, EveryMachineNameFitsItsShopRowAndTheNewMachineTitle) {
@@ -147,4 +175,45 @@ TEST_F(TextFit, TheOfflineEarningsAndTimeWarpDialogsAtTheirLongestValues) {
         const std::string text = c.text ? c.text : t.text;
         EXPECT_GE(Shrink(t, text), kReadable) << c.widget << " \"" << text << "\"";
     }
+}
+
+TEST_F(TextFit, EveryQuestRowAtItsLongestValues) {
+    const Quests_Gui& quests = game_->ui().quests_Gui;
+    ASSERT_EQ(quests.QuestsValuesComponents.size(), 7u);
+    for (const Quests_Gui::QuestValuesComponents& row : quests.QuestsValuesComponents) {
+        SCOPED_TRACE(row.questName);
+        // The longest target and reward the content allows, and the texts of a finished quest.
+        for (const char* text : {"Merge 9999 Machines", "Watch 9999 Ads", "Completed - Merge Machines",
+                                 "Completed - Watch Ads"})
+            EXPECT_GE(Shrink(*row.quest_Txt, text), kReadable) << text;
+        EXPECT_GE(Shrink(*row.quest_Txt, "Get 9999 " + row.questName), kReadable);
+        EXPECT_GE(Shrink(*row.quest_Txt, "Completed - " + row.questName), kReadable);
+        EXPECT_GE(Shrink(*row.info_Txt, "9999/9999"), kReadable);
+        EXPECT_GE(Shrink(*row.reward_Txt, "x9999"), kReadable);
+        EXPECT_GE(Shrink(Widget("QuestRow_" + std::to_string(static_cast<int>(row.questID)) + ".claim_Label"), "Claim"),
+                  kReadable);
+    }
+    EXPECT_GE(Shrink(Widget("Quests_Gui.title"), "Quests"), kReadable);
+}
+
+TEST_F(TextFit, TheLeaderboardRowsAndThePlayersPanelAtTheirLongestValues) {
+    const Leaderboard_Gui& board = game_->ui().leaderboard_Gui;
+    ASSERT_EQ(board.LeaderboardPanelsValues.size(), 100u);
+    const LeaderboardPanelValues& row = board.LeaderboardPanelsValues[99];
+    const LeaderboardPanelValues player = Leaderboard_Gui::PartsOf(*board.leaderboard_Player);
+    // Every nickname of the list, in a row and in the player's panel.
+    for (const std::string& name : game_->leaderboard().builtInNames()) {
+        EXPECT_GE(Shrink(*row.name_Txt, name), kReadable) << name;
+        EXPECT_GE(Shrink(*player.name_Txt, name), kReadable) << name;
+    }
+    const struct {
+        const engine::Text* widget;
+        const char* text;
+    } cases[] = {
+        {row.number_Txt, "100"},          {row.gold_Txt, "999.999dt"},
+        {player.number_Txt, "100.001K"},  // the rank at score 0, written as a number
+        {player.gold_Txt, "999.999dt"},   {board.info_Txt, "999+"},
+        {&Widget("Main_Gui.leaderBoard_Txt"), "999+"},
+    };
+    for (const auto& c : cases) EXPECT_GE(Shrink(*c.widget, c.text), kReadable) << c.widget->gameObject()->name << " \"" << c.text << "\"";
 }
