@@ -217,3 +217,20 @@ TEST_F(TextFit, TheLeaderboardRowsAndThePlayersPanelAtTheirLongestValues) {
     };
     for (const auto& c : cases) EXPECT_GE(Shrink(*c.widget, c.text), kReadable) << c.widget->gameObject()->name << " \"" << c.text << "\"";
 }
+
+TEST_F(TextFit, TheSpinWheelAndTheExtraGiftDialogAtTheirLongestValues) {
+    const struct {
+        const char* widget;
+        const char* text;
+    } cases[] = {
+        {"Spin_Gui.title", "Lucky Spin"},           {"Spin_Gui.freeCaption_Txt", "Free spins"},
+        {"Spin_Gui.infoAd_Txt", "3/3"},             {"Spin_Gui.gemsCaption_Txt", "Spin for gems"},
+        {"Spin_Gui.watchAds_Label", "Spin"},        {"Spin_Gui.price_Txt", "1000"},
+        {"Spin_Gui.infoAdTime_Txt", "Reset In : 23:59:59"},
+        {"ExtraGift_Gui.title", "Extra Gift"},      {"ExtraGift_Gui.subtitle", "You caught a gift!"},
+        {"ExtraGift_Gui.reward_Txt", "Premium Box x4"}, {"ExtraGift_Gui.claim_Label", "Claim it!"},
+        {"ExtraGift_Gui.watchAds_Txt", "Free"},     {"ExtraGift_Gui.watchAds_Label", "Video"},
+        {"ExtraGift_Gui.gems_Txt", "Buy"},          {"ExtraGift_Gui.price_Txt", "1000"},
+    };
+    for (const auto& c : cases) EXPECT_GE(Shrink(Widget(c.widget), c.text), kReadable) << c.widget << " \"" << c.text << "\"";
+}
