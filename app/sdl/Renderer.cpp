@@ -384,9 +384,11 @@ void Renderer::PushQuad(const SpriteAtlas::Region& r, const Quad& quad, float u0
         SDL_RenderSetClipRect(renderer_, &rect);
     }
     if (!software_ || !SoftwareQuad(r, p, u0, v0, u1, v1, col)) {
-        if (r.texture != batchTexture_) {
+        // A solid colour needs no texture, and the software renderer reads none then.
+        SDL_Texture* texture = software_ && r.solid ? nullptr : r.texture;
+        if (texture != batchTexture_ || vertices_.empty()) {
             Flush();
-            batchTexture_ = r.texture;
+            batchTexture_ = texture;
         }
         const int base = static_cast<int>(vertices_.size());
         const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};

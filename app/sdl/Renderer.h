@@ -151,6 +151,8 @@ private:
     bool TurnedQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[4], float u0, float v0, float u1, float v1,
                     SDL_Color col);
     SDL_Texture* TurnedCopy(const SoftKey& k, SoftEntry** entry);
+    bool CopyTurned(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[4], float u0, float v0, float u1, float v1,
+                    SDL_Color col);
     static constexpr int kTurnStep = 5;
     void EndSoftwareFrame();
     void ReleaseSoftware();

@@ -86,7 +86,7 @@ bool Renderer::SoftwareQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p
         from = nullptr;
     }
     if (!tex) {
-        if (!upright) return false;
+        if (!upright) return CopyTurned(r, p, u0, v0, u1, v1, col);
         tex = r.texture;  // scaled roughly until its smooth copy is made
         from = &src;
     }
@@ -168,21 +168,53 @@ SDL_Texture* Renderer::ScaledCopy(const SoftKey& k) {
     return t;
 }
 
+// Any other rectangle, turned or mirrored: the renderer's own turned copy. Textured triangles are
+// never handed to the software renderer, which can read past the end of a page with them; only a
+// quad that is no rectangle at all (or a solid colour) still goes as triangles.
+bool Renderer::CopyTurned(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[4], float u0, float v0, float u1,
+                          float v1, SDL_Color col) {
+    const float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y, e2x = p[3].x - p[0].x, e2y = p[3].y - p[0].y;
+    const float l1 = std::hypot(e1x, e1y), l2 = std::hypot(e2x, e2y);
+    if (l1 < 0.5f || l2 < 0.5f) return true;
+    if (r.solid || !r.texture || std::abs(e1x * e2x + e1y * e2y) > 0.02f * l1 * l2) return false;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(r.texture, nullptr, nullptr, &tw, &th) != 0) return true;
+    const int sx = static_cast<int>(std::lround(std::min(u0, u1) * tw));
+    const int sy = static_cast<int>(std::lround(std::min(v0, v1) * th));
+    const SDL_Rect from{sx, sy, static_cast<int>(std::lround(std::max(u0, u1) * tw)) - sx,
+                        static_cast<int>(std::lround(std::max(v0, v1) * th)) - sy};
+    if (from.w <= 0 || from.h <= 0) return true;
+    int flip = SDL_FLIP_NONE;
+    if (e1x * e2y - e1y * e2x < 0) flip |= SDL_FLIP_VERTICAL;
+    if (u1 < u0) flip ^= SDL_FLIP_HORIZONTAL;
+    if (v1 < v0) flip ^= SDL_FLIP_VERTICAL;
+    Flush();
+    const float degrees = std::atan2(e1y, e1x) * (180.0f / 3.14159265f);
+    const float cx = (p[0].x + p[2].x) * 0.5f, cy = (p[0].y + p[2].y) * 0.5f;
+    const SDL_FRect dst{cx - l1 * 0.5f, cy - l2 * 0.5f, l1, l2};
+    SDL_SetTextureColorMod(r.texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(r.texture, col.a);
+    SDL_RenderCopyExF(renderer_, r.texture, &from, &dst, degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(r.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(r.texture, 255);
+    return true;
+}
+
 bool Renderer::TurnedQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[4], float u0, float v0, float u1,
                           float v1, SDL_Color col) {
     const float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y, e2x = p[3].x - p[0].x, e2y = p[3].y - p[0].y;
     const float l1 = std::hypot(e1x, e1y), l2 = std::hypot(e2x, e2y);
     // Only a turned rectangle, not mirrored: its second edge is its first turned a quarter on.
     if (r.solid || l1 < 2 || l2 < 2 || std::abs(e1x * e2x + e1y * e2y) > 0.02f * l1 * l2 || e1x * e2y - e1y * e2x <= 0)
-        return false;
+        return CopyTurned(r, p, u0, v0, u1, v1, col);
     int access = 0, tw = 0, th = 0;
     if (!r.texture || SDL_QueryTexture(r.texture, nullptr, &access, &tw, &th) != 0 ||
         access != SDL_TEXTUREACCESS_STREAMING)
-        return false;
+        return CopyTurned(r, p, u0, v0, u1, v1, col);
     const int steps = 360 / kTurnStep;
     const float degrees = std::atan2(e1y, e1x) * (180.0f / 3.14159265f);
     const int turn = ((static_cast<int>(std::lround(degrees / kTurnStep)) % steps) + steps) % steps;
-    if (turn % (90 / kTurnStep) == 0) return false;  // near a quarter turn but outside its tolerance
+    if (turn % (90 / kTurnStep) == 0) return CopyTurned(r, p, u0, v0, u1, v1, col);  // near a quarter turn
     const int sx = static_cast<int>(std::lround(u0 * tw)), sy = static_cast<int>(std::lround(v0 * th));
     const SoftKey k{r.texture, sx, sy, static_cast<int>(std::lround(u1 * tw)) - sx, static_cast<int>(std::lround(v1 * th)) - sy,
                     static_cast<int>(std::lround(l1)), static_cast<int>(std::lround(l2)), 0, 0, 0, 0, turn};
