@@ -14,9 +14,11 @@
 #include "features/LeaberboardPopulator.h"
 #include "features/MachineAdManager.h"
 #include "features/SpinerManager.h"
+#include "features/TutorialManager.h"
 #include "grid/GridController.h"
 #include "persistence/PlayerPrefs_Quests.h"
 #include "persistence/PlayerPrefs_Saves.h"
+#include "persistence/PlayerPrefs_Settings.h"
 #include "persistence/Stores.h"
 #include "services/Ads_Manager.h"
 #include "services/Analytics_Manager.h"
@@ -210,6 +212,12 @@ nlohmann::json DumpState(GameScene& game) {
     out["goldProduction"] = gm.goldProduction;
     out["goldProductionOffline"] = gm.goldProductionOffline;
     out["whichGuiIsOpen"] = ToString(game.ui().whichGuiIsOpen);
+    // The tutorial: the next step to start, whether it runs, its overlay and the saved progress.
+    {
+        const TutorialManager& t = game.tutorial();
+        out["tutorial"] = {{"step", t.step()}, {"isTutorial", t.isTutorial}, {"overlay", t.holeShown()},
+                           {"progress", PlayerPrefs_Settings::LoadTutorialProgress()}};
+    }
     // The boosts: the timed ones with their time left, and the standing speed and cost change.
     out["speedBoost2X"] = gm.speedBoost2X;
     out["speedBoostSeconds"] = game.ui().boost_Gui.currentSeconds;

@@ -14,6 +14,7 @@
 #include "features/MachineAdManager.h"
 #include "features/LeaberboardPopulator.h"
 #include "features/SpinerManager.h"
+#include "features/TutorialManager.h"
 #include "grid/GridController.h"
 #include "grid/InputHandler.h"
 #include "grid/MergeAnimation.h"
@@ -79,6 +80,7 @@ GameScene::GameScene(const GameConfig& config, engine::WallClock& clock)
     packagesManager_ = AddManager<PackagesManager>(scene_, "PackagesManager");
     analytics_Manager_->SetUp(config_.dataDir, clock_);
     leaberboardPopulator_ = AddManager<LeaberboardPopulator>(scene_, "LeaberboardPopulator");
+    tutorialManager_ = AddManager<TutorialManager>(scene_, "TutorialManager");
     firstSave_ = std::make_unique<FirstSave_SetUp>();
 
     ui_Manager_->game_Manager = game_Manager_;
@@ -87,6 +89,10 @@ GameScene::GameScene(const GameConfig& config, engine::WallClock& clock)
     ui_Manager_->mergeAnimation = mergeAnimation_;
     ui_Manager_->ads_Manager = ads_Manager_;
     ui_Manager_->packagesManager = packagesManager_;
+    // The tutorial leads through the grid and the interface; its end applies the standing bonuses.
+    ui_Manager_->tutorialManager = tutorialManager_;
+    tutorialManager_->gridController = gridController_;
+    tutorialManager_->applyStandingBonuses = [ui = ui_Manager_] { ui->ApplyStandingBonuses(); };
     // The ranking counts the gold in hand; its screen shows it.
     leaberboardPopulator_->game_Manager = game_Manager_;
     ui_Manager_->leaberboardPopulator = leaberboardPopulator_;
@@ -153,6 +159,7 @@ void GameScene::LoadContent() {
     analytics_Manager_->Load(content::Node::File(dir + "analytics.json"));
     ui_Manager_->quests_Gui.Apply(Quests_Gui::Read(content::Node::File(dir + "quests.json")));
     leaberboardPopulator_->Load(content::Node::File(dir + "leaderboard.json"));
+    tutorialManager_->Load(tuning);
 
     // The templates the grid copies and the trash bin, then the road, its trigger areas and one
     // truck template per machine level.
@@ -171,6 +178,9 @@ void GameScene::LoadContent() {
 
     mergeAnimation_->LoadUnlocks(tuning, [this](const std::string& name) { return widgets_.Find(name); });
     ui_Manager_->BindScreens(widgets_);
+    tutorialManager_->Bind([this](const std::string& name) { return widgets_.Find(name); });
+    tutorialManager_->careerButton = ui_Manager_->main_Gui.career_Btn;
+    tutorialManager_->quickBuyButton = ui_Manager_->main_Gui.buyMachine_Btn;
     ui_Manager_->shop_Gui.LoadLinks(dir + "links.json");
     // The store of the build and its pages, the rating addresses completed once; the debug log
     // takes its widget when its switch is on.
@@ -209,6 +219,9 @@ void GameScene::Start() {
     gridController_->SetParkingSlots();
     gridController_->LoadParkingSlotSaves();
     gridController_->GivePresentGoldenGift(PlayerPrefs_Saves::LoadGoldenPresents());
+    // The tutorial resumes at its saved step once the grid shows what a save from before it holds;
+    // while it runs the standing bonuses and the daily bonus wait for its end.
+    tutorialManager_->StartTutorial();
     ui_Manager_->SetGoldenPresentsPanel(gridController_->goldenPresents);
     ui_Manager_->RefreshNextDrillBar();
     ui_Manager_->SetWhichGuiIsOpen(WhichGuiIsOpen::Main_Gui);

@@ -29,6 +29,7 @@ class ExtraGiftManager;
 class MachineAdManager;
 class Analytics_Manager;
 class PackagesManager;
+class TutorialManager;
 
 struct GameConfig {
     std::string dataDir;
@@ -71,6 +72,7 @@ public:
     MachineAdManager& machineAd() { return *machineAdManager_; }
     Analytics_Manager& analytics() { return *analytics_Manager_; }
     PackagesManager& packages() { return *packagesManager_; }
+    TutorialManager& tutorial() { return *tutorialManager_; }
     engine::WallClock& clock() { return clock_; }
     bool quitted() const { return quitted_; }
     // What opening the save did that the player should hear about (a backup restored), or empty.
@@ -107,6 +109,7 @@ private:
     MachineAdManager* machineAdManager_ = nullptr;
     Analytics_Manager* analytics_Manager_ = nullptr;
     PackagesManager* packagesManager_ = nullptr;
+    TutorialManager* tutorialManager_ = nullptr;
     bool quitted_ = false;
     std::string saveNotice_;
 };

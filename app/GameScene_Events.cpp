@@ -7,6 +7,7 @@
 #include "features/ExtraGiftManager.h"
 #include "features/FeatureEvents.h"
 #include "features/MachineAdManager.h"
+#include "features/TutorialManager.h"
 #include "grid/GridController.h"
 #include "grid/GridEvents.h"
 #include "grid/MergeAnimation.h"
@@ -84,6 +85,16 @@ void GameScene::ConnectListeners() {
     on.Subscribe<&Ui_Manager::OnGridPressed>(ui);
     on.Subscribe<&Ui_Manager::OnRevealStarted>(ui);
     on.Subscribe<&Ui_Manager::OnRevealShown>(ui);
+    // The tutorial: a present opened into a machine and a closed reveal each move it one step on
+    // while it runs; a reveal hides its overlay until the next step shows it again.
+    TutorialManager* tutorial = tutorialManager_;
+    on.Subscribe<PresentOpened>(tutorial, [tutorial](const PresentOpened&) {
+        if (tutorial->isTutorial) tutorial->NextStep();
+    });
+    on.Subscribe<RevealStarted>(tutorial, [tutorial](const RevealStarted&) { tutorial->EnableHole(false); });
+    on.Subscribe<RevealClosed>(tutorial, [tutorial](const RevealClosed&) {
+        if (tutorial->isTutorial) tutorial->NextStep();
+    });
 
     // The quests count every merge and every machine new to the grid; the marker follows.
     on.Subscribe<MachinesMerged>(gm, [gm](const MachinesMerged&) { gm->MergeMachineDailyQuest(); });

@@ -7,6 +7,7 @@
 
 #include "SaveEditing.h"
 #include "app/GameScene.h"
+#include "features/TutorialManager.h"
 #include "economy/CalculationUtility.h"
 #include "economy/Game_Manager.h"
 #include "grid/GridController.h"
@@ -54,6 +55,25 @@ void BM_StepWithGoldCounter(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StepWithGoldCounter)->Unit(benchmark::kMicrosecond);
+
+// One fixed step of a first run's tutorial: the hole moving and growing onto its target (started
+// again every second, so that it always animates) and the arrow bobbing.
+void BM_StepWithTutorialOverlay(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    std::string dir = ScratchDir("tutorial");
+    engine::ManualClock clock(engine::FromLocal({2026, 3, 1, 12, 0, 0, 0}));
+    GameScene game({dir, RIGMERGE_SOURCE_DIR "/assets", 1}, clock);
+    game.Start();
+    TutorialManager& tutorial = game.tutorial();
+    int i = 0;
+    for (auto _ : state) {
+        if (++i % 60 == 0) tutorial.HoleAnimation(*tutorial.quickBuyRectTrans);
+        game.Step();
+    }
+    if (!tutorial.isTutorial) state.SkipWithError("no tutorial on a first run");
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StepWithTutorialOverlay)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // A full grid: 15 cells, each with a machine of a different level and its truck on the road.
 struct FullGrid {

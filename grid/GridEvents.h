@@ -59,3 +59,6 @@ struct RevealShown {
     int machineNumber;
     bool hasUnlock;
 };
+
+// The new-machine reveal closed.
+struct RevealClosed {};

@@ -157,4 +157,5 @@ void MergeAnimation::CloseAnimation() {
     drill3->gameObject()->SetActive(false);
     if (particleManager) particleManager->PlayExpParticle({particlePos.x, particlePos.y}, exp);
     exp = 0;
+    gameObject()->scene()->events().Publish(RevealClosed{});
 }

@@ -27,6 +27,7 @@ protected:
         dir_ = save_editing::ScratchDir("game");
         clock_.Set(engine::FromLocal({2026, 3, 1, 12, 0, 0, 0}));
         if (settleDailyBonus_) SettleDailyBonus();
+        else if (finishTutorial_) save_editing::FinishTutorial(dir_.string(), clock_);
         Boot();
     }
     void TearDown() override {
@@ -37,6 +38,9 @@ protected:
     // bonus itself switch this off in their constructor.
     void SettleDailyBonus() { save_editing::SettleDailyBonus(dir_.string(), clock_); }
     bool settleDailyBonus_ = true;
+    // The tutorial played to its end before the first start (also when the bonus is not settled);
+    // tests of the tutorial itself switch both off.
+    bool finishTutorial_ = true;
 
     // Starts (or restarts) the scene on the same data directory.
     void Boot() {

@@ -11,6 +11,7 @@
 #include "engine/EncryptedStore.h"
 #include "engine/SettingsStore.h"
 #include "persistence/PlayerPrefs_Saves.h"
+#include "persistence/PlayerPrefs_Settings.h"
 #include "persistence/Stores.h"
 
 namespace save_editing {
@@ -37,11 +38,18 @@ void EditSave(const std::string& dataDir, engine::WallClock& clock, Edit edit) {
     Stores::Bind(nullptr, nullptr, nullptr);
 }
 
-// Today's daily bonus as already collected, so that no presents drop on the first start.
+// The first run's tutorial as played to its end, so that a start shows the game itself.
+inline void FinishTutorial(const std::string& dataDir, engine::WallClock& clock) {
+    EditSave(dataDir, clock, [](engine::WallClock&) { PlayerPrefs_Settings::SaveTutorialProgress(6); });
+}
+
+// Today's daily bonus as already collected and the tutorial finished, so that no presents drop
+// and no tutorial runs on the first start.
 inline void SettleDailyBonus(const std::string& dataDir, engine::WallClock& clock) {
     EditSave(dataDir, clock, [](engine::WallClock& c) {
         PlayerPrefs_Saves::SaveDailyBonusStartDate(c.Now());
         PlayerPrefs_Saves::SaveDailyBonusCollectedDays(1);
+        PlayerPrefs_Settings::SaveTutorialProgress(6);
     });
 }
 

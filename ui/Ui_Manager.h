@@ -35,6 +35,7 @@ class Audio_Manager;
 class MergeAnimation;
 class Ads_Manager;
 class PackagesManager;
+class TutorialManager;
 class LeaberboardPopulator;
 
 class Ui_Manager : public engine::Component {
@@ -44,6 +45,7 @@ public:
     Audio_Manager* audio_Manager = nullptr;
     MergeAnimation* mergeAnimation = nullptr;
     Ads_Manager* ads_Manager = nullptr;
+    TutorialManager* tutorialManager = nullptr;  // the first run's guide
     PackagesManager* packagesManager = nullptr;  // the store's rating page
     // The side features' rewards for a video, set when those features are in the scene.
     SpinerAdReward* spinerManager = nullptr;

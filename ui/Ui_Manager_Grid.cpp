@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/Widgets.h"
+#include "features/TutorialManager.h"
 #include "grid/GridController.h"
 #include "grid/MergeAnimation.h"
 #include "ui/Ui_Manager.h"
@@ -23,6 +24,7 @@ void Ui_Manager::BindGridButtons() {
                                  ? values[static_cast<size_t>(selected - 1)].costLevel
                                  : game_Manager->selectedCost;
         gridController->BuyMachine(selected, BuyState::Gold, price, false);
+        if (tutorialManager) tutorialManager->NextStep();
     });
 }
 

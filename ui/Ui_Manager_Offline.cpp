@@ -14,16 +14,10 @@
 
 namespace {
 
-// The tutorial's last step before the game is the player's own: above it, time away is paid.
+// Time away is paid once the tutorial is past its shop steps (a saved progress above 4).
 constexpr int kTutorialStepsBeforeOffline = 4;
 
-// The game has no tutorial to play yet, so nothing advances TutorialProgress past the 0 the first
-// run writes: a progress of 0 counts as finished, and only the tutorial's own steps 1 to 4 hold the
-// dialog back.
-bool TutorialFinished() {
-    const int progress = PlayerPrefs_Settings::LoadTutorialProgress();
-    return progress == 0 || progress > kTutorialStepsBeforeOffline;
-}
+bool TutorialFinished() { return PlayerPrefs_Settings::LoadTutorialProgress() > kTutorialStepsBeforeOffline; }
 
 }  // namespace
 

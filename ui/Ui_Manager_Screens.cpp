@@ -21,6 +21,7 @@
 #include "services/Ads_Manager.h"
 #include "services/Audio_Manager.h"
 #include "ui/UiEvents.h"
+#include "features/TutorialManager.h"
 #include "ui/Ui_Manager.h"
 
 namespace {
@@ -303,7 +304,7 @@ void Ui_Manager::Android_BackButton() {
 }
 
 void Ui_Manager::ApplyStandingBonuses() {
-    if (standingBonusesApplied || !game_Manager) return;
+    if ((tutorialManager && tutorialManager->isTutorial) || standingBonusesApplied || !game_Manager) return;
     standingBonusesApplied = true;
     // The day's presents, gems and the days counted: one commit.
     Stores::Action action;

@@ -17,6 +17,7 @@
 #include "persistence/PlayerPrefs_Settings.h"
 #include "persistence/Stores.h"
 #include "services/Audio_Manager.h"
+#include "features/TutorialManager.h"
 #include "ui/Ui_Manager.h"
 
 namespace {
@@ -132,7 +133,7 @@ void Ui_Manager::OpenOtherPanel() {
 }
 
 void Ui_Manager::OpenShop() {
-    // The tutorial's step on opening comes with the tutorial.
+    if (tutorialManager) tutorialManager->NextStep();
     if (game_Manager)
         if (engine::Image* row = game_Manager->GetHighestGoldMachine())
             SnapMachinesScroll(row->gameObject()->GetComponent<engine::RectTransform>());
@@ -142,7 +143,7 @@ void Ui_Manager::OpenShop() {
 void Ui_Manager::CloseShop() {
     // The game screen's buttons come back with it.
     CloseScreenAtOnce(WhichGuiIsOpen::Shop_Gui);
-    // The tutorial's step on closing comes with the tutorial.
+    if (tutorialManager) tutorialManager->NextStep();
 }
 
 void Ui_Manager::SnapMachinesScroll(engine::RectTransform* row) {

@@ -660,6 +660,12 @@ std::vector<ArtJob> InterfaceArtJobs() {
         job("spin_wheel_" + std::to_string(n), [n] { return SpinWheel(448, n); }, 0, true);
     job("spin_pointer", [] { return SpinPointer(96); }, 0, true);
     job("glow", [] { return Glow(96); }, 0, true);
+    job("tutorial_hole", [] {  // the overlay's dark square with a round clear hole, as dark as its four sides
+        Bitmap b(128, 128);
+        b.Fill(0, 0, 128, 128, [](float px, float py) { return 62 - std::hypot(px - 64, py - 64); },
+               Rgba{0, 0, 0, 0.7f}, 2);
+        return b;
+    });
     job("headlight", [] {  // a soft beam widening ahead of a truck, fading out
         Bitmap b(48, 96);
         Paint beam(Rgba{1, 1, 1, 0.95f});

@@ -9,8 +9,14 @@ TEST(FirstRun, StartsWithTheFirstRunValuesAndKeepsThemNextTime) {
     ASSERT_EQ(first.exitCode, 0) << first.output;
     auto d = ReadJson(dir / "first.json");
     EXPECT_EQ(d["gold"], 40000);
-    EXPECT_EQ(d["gems"], 10);  // the first day's daily bonus, with its five golden presents
-    EXPECT_EQ(d["goldenPresentsWaiting"], 1);
+    // The tutorial runs from its first step; the first day's daily bonus (gems and golden
+    // presents) waits for its end.
+    EXPECT_EQ(d["gems"], 0);
+    EXPECT_EQ(d["goldenPresentsWaiting"], 0);
+    EXPECT_EQ(d["tutorial"]["step"], 1);
+    EXPECT_EQ(d["tutorial"]["isTutorial"], true);
+    EXPECT_EQ(d["tutorial"]["overlay"], true);
+    EXPECT_EQ(d["tutorial"]["progress"], 0);
     EXPECT_EQ(d["playerLevel"], 1);
     EXPECT_EQ(d["playerExp"], 0);
     EXPECT_EQ(d["highestMachine"], 1);

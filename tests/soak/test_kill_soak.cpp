@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "SaveEditing.h"
+#include "SaveEditing.h"
 #include "engine/Clock.h"
 #include "engine/EncryptedStore.h"
 #include "engine/SettingsStore.h"
@@ -383,6 +384,13 @@ struct SavedGame {
     bool dailyBonusGranted = false;
 };
 
+// A new player's data folder, past the tutorial: the seeded player plays the game screen.
+void FreshData(const fs::path& data) {
+    fs::remove_all(data);
+    engine::ManualClock clock(StartInstant());
+    save_editing::FinishTutorial(data.string(), clock);
+}
+
 // Reads a data folder through the game's own stores, on a copy so that nothing in it changes.
 SavedGame ReadSave(const fs::path& data, const fs::path& scratch) {
     SavedGame s;
@@ -452,7 +460,7 @@ std::string MakeScript(const fs::path& work) {
     std::string script = "wait 1.6\n";
     const fs::path probe = work / "probe.script", dump = work / "probe.json", data = work / "probe-data";
     while (ScriptSeconds(script) < kScriptGameSeconds) {
-        fs::remove_all(data);
+        FreshData(data);
         WriteText(probe, script + "dump " + dump.string() + "\n");
         std::string output;
         const Exit e = RunToEnd(data, probe, kStart, &output);
@@ -475,6 +483,7 @@ bool MakeReference(const fs::path& dir) {
     WriteText(dir / "play.script", script);
     WriteText(dir / "traced.script", "trace " + (dir / "trace.jsonl").string() + "\n" + script);
     std::string output;
+    FreshData(dir / "traced-data");
     Exit e = RunToEnd(dir / "traced-data", dir / "traced.script", kStart, &output);
     if (!e.exited || e.code != 0) {
         ADD_FAILURE() << "the traced run failed (exit " << e.code << "): " << output;
@@ -489,7 +498,7 @@ bool MakeReference(const fs::path& dir) {
 double RunSeconds(const fs::path& work, const fs::path& script) {
     std::vector<double> spans;
     for (int i = 0; i < 3; ++i) {
-        fs::remove_all(work / "timed-data");
+        FreshData(work / "timed-data");
         const auto t0 = std::chrono::steady_clock::now();
         std::string output;
         const Exit e = RunToEnd(work / "timed-data", script, kStart, &output);
@@ -675,7 +684,7 @@ void RunShard(int shard) {
         const double delay = static_cast<double>(delays() >> 11) * 0x1p-53 * runSeconds;
         const std::string trial = "shard " + std::to_string(shard) + " kill " + std::to_string(k) + " after " +
                                   std::to_string(static_cast<int>(delay * 1000)) + " ms";
-        fs::remove_all(data);
+        FreshData(data);
         const pid_t pid = Spawn(GameArgs(data, script, kStart), (work / "killed.log").string());
         ASSERT_GT(pid, 0) << "cannot start " << RIGMERGE_BINARY;
         std::this_thread::sleep_for(std::chrono::duration<double>(delay));

@@ -29,7 +29,7 @@ protected:
     }
     // The game ends without quitting (as a kill leaves it) and starts again on the hour, the
     // player having left it `away` seconds before; the loading screen's 1.5 s count as well.
-    void StartAfter(int64_t away, int tutorialProgress = 0) {
+    void StartAfter(int64_t away, int tutorialProgress = 6) {
         PlayerPrefs_Saves::SaveQuitTime(restartAt_ - away * kMicros);
         PlayerPrefs_Settings::SaveTutorialProgress(tutorialProgress);
         Stores::Flush();
@@ -62,13 +62,14 @@ TEST_F(OfflineEarningsTest, TheDialogOpensAfterLoadingOnlyAfterAMinuteAwayAndAFi
         bool opens;
         double paidSeconds;  // of offline production
     } cases[] = {
-        {58, 0, false, 0},              // 59.5 s by the end of the loading screen
-        {59, 0, true, 60.5},            // a minute by then
-        {3600, 0, true, 3601.5},
-        {10 * 3600, 0, true, 14400},    // four hours at most
+        {58, 6, false, 0},              // 59.5 s by the end of the loading screen
+        {59, 6, true, 60.5},            // a minute by then
+        {3600, 6, true, 3601.5},
+        {10 * 3600, 6, true, 14400},    // four hours at most
         {10 * 3600, 4, false, 0},       // the tutorial's own steps hold it back
         {10 * 3600, 5, true, 14400},
-        {-3600, 0, false, 0},           // a clock set back
+        {10 * 3600, 0, true, 14400},    // a Machine_4 at progress 0: a save from before the tutorial
+        {-3600, 6, false, 0},           // a clock set back
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("away " + std::to_string(c.away) + " s, tutorial " + std::to_string(c.tutorial));
