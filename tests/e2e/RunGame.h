@@ -1,6 +1,9 @@
 // Runs the real binary the way a player's device would, and reads what it leaves behind.
 #pragma once
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "SaveEditing.h"
 #include "engine/Clock.h"
@@ -102,6 +106,56 @@ inline RunResult PlayScenario(const GameDir& dir, const std::string& name) {
     return RunShell("cd " + Quote(dir.path().string()) + " && TZ=UTC " + Quote(RIGMERGE_BINARY) +
                     " --headless --data-dir data --script " + Quote(scriptPath) +
                     " --seed 7 --now '2026-03-01 12:00:00'");
+}
+
+// Feeds the script to the game on its standard input (headless, at the tests' seed and time, with
+// extra options such as "--assets DIR"), reads the answers of its "dump -" lines, then kills it with
+// SIGKILL while it waits for more: what is saved then is what a kill leaves.
+inline std::vector<nlohmann::json> RunThenKill(const std::string& data, const std::string& script,
+                                               const std::vector<std::string>& extra = {}) {
+    int in[2], out[2];
+    EXPECT_EQ(pipe(in), 0);
+    EXPECT_EQ(pipe(out), 0);
+    std::vector<std::string> args = {RIGMERGE_BINARY, "--headless", "--data-dir", data, "--script", "-",
+                                     "--seed", "7", "--now", "2026-03-01 12:00:00"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("TZ", "UTC", 1);
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+        execv(RIGMERGE_BINARY, argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    EXPECT_EQ(write(in[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
+    std::vector<nlohmann::json> dumps;
+    size_t expected = 0;
+    for (size_t at = script.find("dump -"); at != std::string::npos; at = script.find("dump -", at + 1)) ++expected;
+    std::string line;
+    char c;
+    while (dumps.size() < expected && read(out[0], &c, 1) == 1) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        dumps.push_back(nlohmann::json::parse(line));
+        line.clear();
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(in[1]);
+    close(out[0]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game ended before the kill";
+    EXPECT_EQ(dumps.size(), expected);
+    dumps.resize(expected);
+    return dumps;
 }
 
 inline RunResult RunCommand(const std::string& args) { return RunShell(Quote(RIGMERGE_BINARY) + " " + args); }

@@ -57,49 +57,9 @@ protected:
     static std::string Text(const json& dump, const std::string& widget) {
         return dump["widgets"][widget]["text"].get<std::string>();
     }
-    // Feeds the script to the game on its standard input, reads the answers of its "dump -"
-    // lines, then kills it with SIGKILL while it waits for more: what is saved then is what a kill
-    // leaves.
+    // The script on standard input, killed once its dumps are answered, on the test's own assets.
     std::vector<json> RunThenKill(const std::string& script) {
-        int in[2], out[2];
-        EXPECT_EQ(pipe(in), 0);
-        EXPECT_EQ(pipe(out), 0);
-        const std::string data = dir_ / "data", assets = dir_ / "assets";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
-            execl(RIGMERGE_BINARY, RIGMERGE_BINARY, "--headless", "--data-dir", data.c_str(), "--assets",
-                  assets.c_str(), "--script", "-", "--seed", "7", "--now", "2026-03-01 12:00:00",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        EXPECT_EQ(write(in[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
-        std::vector<json> dumps;
-        size_t expected = 0;
-        for (size_t at = script.find("dump -"); at != std::string::npos; at = script.find("dump -", at + 1)) ++expected;
-        std::string line;
-        char c;
-        while (dumps.size() < expected && read(out[0], &c, 1) == 1) {
-            if (c != '\n') {
-                line += c;
-                continue;
-            }
-            dumps.push_back(json::parse(line));
-            line.clear();
-        }
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        close(in[1]);
-        close(out[0]);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game ended before the kill";
-        EXPECT_EQ(dumps.size(), expected);
-        dumps.resize(expected);
-        return dumps;
+        return e2e::RunThenKill(dir_ / "data", script, {"--assets", dir_ / "assets"});
     }
     struct Saved {
         double gold;

@@ -27,49 +27,6 @@ int PresentsOnGrid(const json& d) {
     return n;
 }
 
-// Feeds the script on standard input, reads its "dump -" answers, then kills the game with SIGKILL
-// while it waits for more.
-std::vector<json> RunThenKill(const GameDir& dir, const std::string& script) {
-    int in[2], out[2];
-    EXPECT_EQ(pipe(in), 0);
-    EXPECT_EQ(pipe(out), 0);
-    const std::string data = dir / "data";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("TZ", "UTC", 1);
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
-        execl(RIGMERGE_BINARY, RIGMERGE_BINARY, "--headless", "--data-dir", data.c_str(), "--script", "-", "--seed",
-              "7", "--now", "2026-03-01 12:00:00", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    EXPECT_EQ(write(in[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
-    std::vector<json> dumps;
-    size_t expected = 0;
-    for (size_t at = script.find("dump -"); at != std::string::npos; at = script.find("dump -", at + 1)) ++expected;
-    std::string line;
-    char c;
-    while (dumps.size() < expected && read(out[0], &c, 1) == 1) {
-        if (c != '\n') {
-            line += c;
-            continue;
-        }
-        dumps.push_back(json::parse(line));
-        line.clear();
-    }
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(in[1]);
-    close(out[0]);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game ended before the kill";
-    EXPECT_EQ(dumps.size(), expected);
-    dumps.resize(expected);
-    return dumps;
-}
 
 }  // namespace
 
@@ -131,7 +88,7 @@ TEST(TutorialE2E, AKillAtEachTutorialStepThenARestartResumesAtThatStep) {
         std::string script = "wait 1.6\n";
         for (int i = 0; i < k; ++i) script += kActions[i];
         script += "dump -\n";
-        const std::vector<json> before = RunThenKill(dir, script);
+        const std::vector<json> before = RunThenKill(dir / "data", script);
         ASSERT_EQ(before.size(), 1u);
         EXPECT_EQ(before[0]["tutorial"]["progress"], expected[k].progress);
 
