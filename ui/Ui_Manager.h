@@ -237,8 +237,8 @@ public:
     void CacheAds() {}
     void ShowBanner() {}
     void HideBanner() {}
-    // The speed-boost dialog's extra time, and the offline-earnings dialog's way out that pays
-    // `earnings` (filled by the boost and offline screens).
+    // The speed-boost dialog's extra time (Ui_Manager_Boost.cpp), and the offline-earnings dialog's
+    // way out that pays `earnings` (Ui_Manager_Offline.cpp).
     void AddExtraTime();
     void CloseOfflineEarnings();
 
