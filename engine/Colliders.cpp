@@ -142,11 +142,11 @@ bool Collider2D::IsLive() const {
 WorldShape BoxCollider2D::Shape() const {
     WorldShape s;
     s.kind = WorldShape::Box;
-    const Transform& t = transform();
+    const Transform& t = gameObject()->transform();
     s.center = t.TransformPoint(offset).xy();
     const Vec3 scale = t.lossyScale();
     s.half = {0.5f * std::fabs(size.x * scale.x), 0.5f * std::fabs(size.y * scale.y)};
-    if (t.rotationZ() != 0) {
+    if (t.IsRotatedZ()) {
         const Vec2 cs = t.rotationCosSin();
         s.axisX = {cs.x, cs.y};
         s.axisY = {-cs.y, cs.x};
@@ -157,7 +157,7 @@ WorldShape BoxCollider2D::Shape() const {
 WorldShape CircleCollider2D::Shape() const {
     WorldShape s;
     s.kind = WorldShape::Circle;
-    const Transform& t = transform();
+    const Transform& t = gameObject()->transform();
     s.center = t.TransformPoint(offset).xy();
     const Vec3 scale = t.lossyScale();
     s.radius = radius * std::max(std::fabs(scale.x), std::fabs(scale.y));

@@ -15,7 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -61,6 +65,15 @@ struct WorldShape {
 // True when the two shapes share some area; shapes that only touch do not overlap.
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
 
+// Two circles round a shape's centre: one that holds all of it and one that it holds all of.
+// Enough to tell that two colliders are far apart, or that they surely overlap, for less than
+// the whole shape.
+struct WorldBound {
+    Vec2 center;
+    float radius = 0;  // never short of the shape
+    float inner = 0;   // never past it
+};
+
 class Collider2D : public Component {
 public:
     Vec2 offset;
@@ -72,6 +85,8 @@ public:
     ~Collider2D() override;
 
     virtual WorldShape Shape() const = 0;
+    // The same centre as Shape's.
+    virtual WorldBound Bound() const = 0;
     bool OverlapPoint(Vec2 worldPoint) const { return Shape().Contains(worldPoint); }
     // Enabled, on a live object that is active in hierarchy.
     bool IsLive() const;
@@ -82,14 +97,32 @@ private:
     uint64_t serial_;
 };
 
+// Bound is read for every mover each step: Physics2D calls these two directly, inline.
 struct BoxCollider2D : ComponentOf<BoxCollider2D, Collider2D> {
     Vec2 size{1, 1};
     WorldShape Shape() const override;
+    WorldBound Bound() const override {
+        const Transform& t = gameObject()->transform();
+        const Vec3 scale = t.lossyScale();
+        const float hx = 0.5f * std::fabs(size.x * scale.x), hy = 0.5f * std::fabs(size.y * scale.y);
+        // With no offset the centre is the position, which needs no rotation (nor its heading).
+        const Vec2 center = offset == Vec2{} ? t.position().xy() : t.TransformPoint(offset).xy();
+        // The half diagonal reaches the corners however the box turns (a hair over, for the
+        // rounding); the half of the shorter side stays inside.
+        return {center, std::sqrt(hx * hx + hy * hy) * 1.0001f, std::min(hx, hy)};
+    }
 };
 
 struct CircleCollider2D : ComponentOf<CircleCollider2D, Collider2D> {
     float radius = 0.5f;
     WorldShape Shape() const override;
+    WorldBound Bound() const override {
+        const Transform& t = gameObject()->transform();
+        const Vec3 scale = t.lossyScale();
+        const float r = radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+        const Vec2 center = offset == Vec2{} ? t.position().xy() : t.TransformPoint(offset).xy();
+        return {center, r, r};
+    }
 };
 
 // Marks an object as one that moves (by tweens or code, not by forces). Trigger entries are

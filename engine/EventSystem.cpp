@@ -133,4 +133,13 @@ bool EventSystem::HandlePointer(const PointerEvent& e) {
     return false;
 }
 
+bool EventSystem::HandleWheel(const WheelEvent& e) {
+    GameObject* hit = Raycast(ToCanvas(e.screen));
+    ScrollRect* scroll = hit ? hit->GetComponentInParent<ScrollRect>() : nullptr;
+    if (!scroll || !scroll->IsUsable() || scroll->dragging()) return false;
+    // Turning the wheel down moves the content up, as dragging it up does.
+    scroll->ScrollBy({0, e.notches * wheelStep});
+    return true;
+}
+
 }  // namespace engine

@@ -30,6 +30,10 @@ public:
     // that went down inside a scroll view and moves past its drag threshold scrolls it instead
     // of clicking: the button it pressed is let go.
     bool HandlePointer(const PointerEvent& e);
+    // A wheel turn scrolls the scroll view under the point by wheelStep canvas pixels a notch
+    // (up shows what lies above); true when one took it.
+    bool HandleWheel(const WheelEvent& e);
+    float wheelStep = 160;
 
     // Pixels of the screen the pointer events are measured on; scaled to the canvas.
     Vec2 screenSize{1080, 1920};

@@ -10,8 +10,7 @@ GameObject::GameObject(Scene* scene, uint64_t id, std::string objName)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    if (cachedEpoch_ == hierarchyEpoch_) return cachedActive_;
+bool GameObject::WorkOutActiveInHierarchy() const {
     bool active = active_;
     if (active)
         if (const Transform* p = transform_.parent()) active = p->gameObject()->activeInHierarchy();

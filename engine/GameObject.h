@@ -28,7 +28,11 @@ public:
     Scene* scene() const { return scene_; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;  // active and so are all its ancestors
+    // Active and so are all its ancestors. Asked for every updating component and every
+    // collider each step, so the kept answer is read inline.
+    bool activeInHierarchy() const {
+        return cachedEpoch_ == hierarchyEpoch_ ? cachedActive_ : WorkOutActiveInHierarchy();
+    }
     void SetActive(bool active) {
         if (active_ == active) return;
         active_ = active;
@@ -36,6 +40,9 @@ public:
     }
     // Any activation or reparenting anywhere: cached activeInHierarchy answers are stale.
     static void HierarchyChanged() { ++hierarchyEpoch_; }
+    // Changes with every HierarchyChanged: an object inactive in hierarchy at one value stays so
+    // until the next.
+    static uint64_t HierarchyEpoch() { return hierarchyEpoch_; }
     // Set by Scene::Destroy; the object is removed at the end of the step.
     bool IsDestroyed() const { return destroyed_; }
 
@@ -83,6 +90,7 @@ private:
     friend class CloneMap;
     GameObject(Scene* scene, uint64_t id, std::string objName);
     void Attach(std::unique_ptr<Component> comp);
+    bool WorkOutActiveInHierarchy() const;
 
     template <class T>
     T* FindInChildren(bool includeInactive) const {

@@ -24,12 +24,15 @@ void Input::BeginStep() {
     if (!eventsNow_.empty()) lastPointer_ = eventsNow_.back().screen;
     textNow_.swap(textQueued_);
     textQueued_.clear();
+    wheelNow_.clear();
+    wheelNow_.swap(wheelQueued_);
 }
 
 void Input::EndStep() {
     std::fill(std::begin(keysNow_), std::end(keysNow_), false);
     eventsNow_.clear();
     textNow_.clear();
+    wheelNow_.clear();
 }
 
 }  // namespace engine

@@ -21,6 +21,12 @@ struct PointerEvent {
     bool overInterface = false;
 };
 
+// A turn of the mouse wheel over a point: notches up (positive) or down (negative).
+struct WheelEvent {
+    Vec2 screen;  // canvas pixels, like a pointer event's
+    float notches;
+};
+
 class Input {
 public:
     Input();
@@ -30,12 +36,15 @@ public:
     void TypeText(const std::string& utf8) { textQueued_ += utf8; }
     const std::string& typedText() const { return textNow_; }
     void Push(PointerEvent e);
+    void PushWheel(WheelEvent e) { wheelQueued_.push_back(e); }
 
     // True during the step after the key was pressed.
     bool GetKeyDown(Key k) const { return keysNow_[static_cast<int>(k)]; }
     // The pointer events of the current step, in the order they were queued.
     const std::vector<PointerEvent>& pointerEvents() const { return eventsNow_; }
     std::vector<PointerEvent>& pointerEvents() { return eventsNow_; }
+    // The wheel turns of the current step, in order.
+    const std::vector<WheelEvent>& wheelEvents() const { return wheelNow_; }
     // Position of the most recent pointer event seen by the game.
     Vec2 lastPointer() const { return lastPointer_; }
 
@@ -48,6 +57,7 @@ private:
     std::vector<PointerEvent> eventsQueued_;
     std::string textQueued_, textNow_;
     std::vector<PointerEvent> eventsNow_;
+    std::vector<WheelEvent> wheelQueued_, wheelNow_;
     Vec2 lastPointer_{};
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -10,8 +11,7 @@ namespace engine {
 
 Physics2D::Physics2D(Scene& scene) : scene_(scene) {
     colliders_.reserve(64);
-    isMover_.reserve(64);
-    live_.reserve(64);
+    awake_.reserve(64);
     current_.reserve(64);
     previous_.reserve(64);
     entered_.reserve(16);
@@ -21,26 +21,44 @@ void Physics2D::Refresh() {
     const uint64_t version = colliders_detail::Version();
     if (version == seenVersion_) return;
     seenVersion_ = version;
+    seenEpoch_ = 0;  // awake_ is made again from the new list
     colliders_.clear();
-    isMover_.clear();
     for (Collider2D* c : colliders_detail::List()) {
-        const GameObject* obj = c->gameObject();
+        GameObject* obj = c->gameObject();
         if (!obj || obj->scene() != &scene_) continue;
-        colliders_.push_back(c);
-        isMover_.push_back(obj->GetComponent<Kinematic2D>() != nullptr);
+        const std::type_info& type = typeid(*c);
+        const Listed::Kind kind = type == typeid(BoxCollider2D)      ? Listed::Box
+                                  : type == typeid(CircleCollider2D) ? Listed::Circle
+                                                                     : Listed::Other;
+        colliders_.push_back({c, obj, obj->GetComponent<Kinematic2D>() != nullptr, kind,
+                              static_cast<uint32_t>(colliders_.size())});
     }
+    listeners_.assign(colliders_.size(), Listeners{});
+}
+
+WorldBound Physics2D::BoundOf(const Listed& l) {
+    switch (l.kind) {
+        case Listed::Box: return static_cast<const BoxCollider2D*>(l.collider)->BoxCollider2D::Bound();
+        case Listed::Circle: return static_cast<const CircleCollider2D*>(l.collider)->CircleCollider2D::Bound();
+        case Listed::Other: break;
+    }
+    return l.collider->Bound();
+}
+
+bool Physics2D::IsLive(const Listed& l) {
+    return l.collider->enabled && !l.object->IsDestroyed() && l.object->activeInHierarchy();
 }
 
 Collider2D* Physics2D::OverlapPoint(Vec2 worldPoint, LayerMask layerMask) {
     Refresh();
     Collider2D* best = nullptr;
     uint64_t bestId = 0;
-    for (Collider2D* c : colliders_) {
-        const GameObject* obj = c->gameObject();
+    for (const Listed& l : colliders_) {
+        const GameObject* obj = l.object;
         if (obj->id() <= bestId && best) continue;
-        if (!(LayerBit(obj->layer) & layerMask) || !c->IsLive()) continue;
-        if (!c->OverlapPoint(worldPoint)) continue;
-        best = c;
+        if (!(LayerBit(obj->layer) & layerMask) || !IsLive(l)) continue;
+        if (!l.collider->OverlapPoint(worldPoint)) continue;
+        best = l.collider;
         bestId = obj->id();
     }
     return best;
@@ -50,10 +68,9 @@ void Physics2D::OverlapPointAll(Vec2 worldPoint, LayerMask layerMask,
                                 std::vector<Collider2D*>& out) {
     Refresh();
     out.clear();
-    for (Collider2D* c : colliders_)
-        if ((LayerBit(c->gameObject()->layer) & layerMask) && c->IsLive() &&
-            c->OverlapPoint(worldPoint))
-            out.push_back(c);
+    for (const Listed& l : colliders_)
+        if ((LayerBit(l.object->layer) & layerMask) && IsLive(l) && l.collider->OverlapPoint(worldPoint))
+            out.push_back(l.collider);
     // Newest object first; a stable sort keeps each object's colliders in the order added.
     std::stable_sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) {
         return a->gameObject()->id() > b->gameObject()->id();
@@ -84,14 +101,42 @@ bool Physics2D::WasOverlapping(const Contact& c) const {
     return std::binary_search(previous_.begin(), previous_.end(), c);
 }
 
-void Physics2D::Deliver(Collider2D& to, Collider2D& other) {
+void Physics2D::Deliver(Collider2D& to, Collider2D& other, uint32_t listed) {
     GameObject* obj = to.gameObject();
     if (obj->IsDestroyed()) return;
     // By index and to the count at the start: a listener may add components.
-    const size_t n = obj->components().size();
+    const auto& components = obj->components();
+    const size_t n = components.size();
+    // A listener that made or dropped colliders and asked a query since has the list made
+    // again: then listed no longer says which entry is to's.
+    Listeners* known = seenVersion_ == deliveringVersion_ ? &listeners_[listed] : nullptr;
+    if (known && known->components != n) {
+        known->components = n;
+        known->count = 0;
+        for (size_t i = 0; i < n; ++i)
+            if (auto* l = dynamic_cast<TriggerListener*>(components[i].get())) {
+                if (known->count < Listeners::kMost) known->list[known->count] = l;
+                ++known->count;
+            }
+    }
+    if (known && known->count <= Listeners::kMost) {
+        // Copied first: a listener's query may make the lists again.
+        TriggerListener* list[Listeners::kMost];
+        const size_t count = known->count;
+        std::copy(known->list, known->list + count, list);
+        for (size_t i = 0; i < count && !obj->IsDestroyed(); ++i) list[i]->OnTriggerEnter2D(other);
+        return;
+    }
     for (size_t i = 0; i < n && !obj->IsDestroyed(); ++i)
-        if (auto* l = dynamic_cast<TriggerListener*>(obj->components()[i].get()))
-            l->OnTriggerEnter2D(other);
+        if (auto* l = dynamic_cast<TriggerListener*>(components[i].get())) l->OnTriggerEnter2D(other);
+}
+
+const WorldShape& Physics2D::ShapeOf(uint32_t live) {
+    if (shapedAt_[live] != stepCount_) {
+        shapes_[live] = live_[live].collider->Shape();
+        shapedAt_[live] = stepCount_;
+    }
+    return shapes_[live];
 }
 
 void Physics2D::Step() {
@@ -100,33 +145,72 @@ void Physics2D::Step() {
     Refresh();
 
     // Only movers and triggers can meet: a still, solid collider takes no part in trigger events.
-    live_.clear();
-    triggers_.clear();
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider2D* c = colliders_[i];
-        if (!isMover_[i] && !c->isTrigger) continue;
-        if (!c->IsLive()) continue;
-        const WorldShape shape = c->Shape();
-        const float bound = shape.kind == WorldShape::Circle ? shape.radius : std::hypot(shape.half.x, shape.half.y);
-        live_.push_back({c, shape, c->gameObject()->id(), isMover_[i] != 0, bound});
+    if (seenEpoch_ != GameObject::HierarchyEpoch()) {
+        seenEpoch_ = GameObject::HierarchyEpoch();
+        awake_.clear();
+        for (const Listed& l : colliders_)
+            if (l.object->activeInHierarchy()) awake_.push_back(l);
     }
-    for (size_t i = 0; i < live_.size(); ++i)
-        if (live_[i].collider->isTrigger) triggers_.push_back(i);
+
+    if (live_.size() < awake_.size()) {
+        const size_t n = awake_.size();
+        live_.resize(n);
+        movers_.resize(n);
+        moverX_.resize(n);
+        moverY_.resize(n);
+        moverReach_.resize(n);
+        near_.resize(n);
+        triggers_.resize(n);
+        shapes_.resize(n);
+        shapedAt_.resize(n, 0);
+    }
+    ++stepCount_;
+    uint32_t liveCount = 0, moverCount = 0, triggerCount = 0;
+    for (const Listed& l : awake_) {
+        Collider2D* c = l.collider;
+        const bool trigger = c->isTrigger;
+        if (!l.mover && !trigger) continue;
+        if (!c->enabled || l.object->IsDestroyed()) continue;  // active in hierarchy: it is awake
+        const WorldBound bound = BoundOf(l);
+        if (l.mover) {
+            moverX_[moverCount] = bound.center.x;
+            moverY_[moverCount] = bound.center.y;
+            moverReach_[moverCount] = bound.radius;
+            movers_[moverCount++] = {bound, liveCount};
+        }
+        if (trigger) triggers_[triggerCount++] = {bound, liveCount};
+        live_[liveCount++] = {c, l.object->id(), l.index};
+    }
 
     current_.clear();
-    for (const Entry& m : live_) {
-        if (!m.mover) continue;
-        for (size_t ti : triggers_) {
-            const Entry& t = live_[ti];
-            if (t.objectId == m.objectId) continue;
-            // Far apart by their bounding circles: most pairs end here.
-            const float dx = m.shape.center.x - t.shape.center.x, dy = m.shape.center.y - t.shape.center.y;
-            const float reach = m.bound + t.bound;
-            if (dx * dx + dy * dy > reach * reach) continue;
-            if (!PairWanted(*m.collider, *t.collider)) continue;
-            if (!ShapesOverlap(m.shape, t.shape)) continue;
-            const uint64_t a = m.collider->serial(), b = t.collider->serial();
-            current_.push_back({std::min(a, b), std::max(a, b), m.collider, t.collider});
+    for (uint32_t ti = 0; ti < triggerCount; ++ti) {
+        const Near& t = triggers_[ti];
+        // Far apart by their bounding circles: most pairs end here, all movers at once.
+        const float tx = t.bound.center.x, ty = t.bound.center.y, tr = t.bound.radius;
+        const float* __restrict x = moverX_.data();
+        const float* __restrict y = moverY_.data();
+        const float* __restrict r = moverReach_.data();
+        int32_t* __restrict near = near_.data();
+        for (uint32_t mi = 0; mi < moverCount; ++mi) {
+            const float dx = x[mi] - tx, dy = y[mi] - ty, reach = r[mi] + tr;
+            near[mi] = !(dx * dx + dy * dy > reach * reach);
+        }
+        for (uint32_t mi = 0; mi < moverCount; ++mi) {
+            if (!near_[mi]) continue;
+            const Near& m = movers_[mi];
+            const Live& mover = live_[m.live];
+            const Live& other = live_[t.live];
+            if (other.objectId == mover.objectId) continue;
+            if (!PairWanted(*mover.collider, *other.collider)) continue;
+            // Circles inside both that overlap (clearly, past any rounding) make the shapes
+            // overlap too; only the pairs in between need the shapes themselves.
+            const float dx = m.bound.center.x - tx, dy = m.bound.center.y - ty;
+            const float core = (m.bound.inner + t.bound.inner) * 0.9999f;
+            const bool surely = m.bound.inner > 0 && t.bound.inner > 0 && dx * dx + dy * dy < core * core;
+            if (!surely && !ShapesOverlap(ShapeOf(m.live), ShapeOf(t.live))) continue;
+            const uint64_t a = mover.collider->serial(), b = other.collider->serial();
+            current_.push_back({std::min(a, b), std::max(a, b), mover.collider, other.collider, mover.listed,
+                                other.listed});
         }
     }
     // Two trigger movers meet each other twice above; keep one.
@@ -141,9 +225,10 @@ void Physics2D::Step() {
     previous_.swap(current_);
 
     // Nothing is freed before the scene's end-of-step flush, so the pointers hold throughout.
+    deliveringVersion_ = seenVersion_;
     for (const Contact& c : entered_) {
-        Deliver(*c.mover, *c.trigger);
-        Deliver(*c.trigger, *c.mover);
+        Deliver(*c.mover, *c.trigger, c.moverListed);
+        Deliver(*c.trigger, *c.mover, c.triggerListed);
     }
     stepping_ = false;
 }

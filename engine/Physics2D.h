@@ -19,6 +19,7 @@
 
 namespace engine {
 
+class GameObject;
 class Scene;
 
 class Physics2D {
@@ -52,17 +53,23 @@ public:
     int overlapCount() const { return static_cast<int>(previous_.size()); }
 
 private:
-    struct Entry {
+    // A live mover or trigger of this Step, and its bound for the pairing (a trigger that moves
+    // is both). The whole shapes of the few whose bounds meet are worked out once, when needed.
+    struct Live {
         Collider2D* collider;
-        WorldShape shape;
         uint64_t objectId;
-        bool mover;
-        float bound;  // radius of a circle round the shape's centre that holds all of it
+        uint32_t listed;  // index in colliders_
     };
+    struct Near {
+        WorldBound bound;
+        uint32_t live;  // index in live_
+    };
+    const WorldShape& ShapeOf(uint32_t live);
     struct Contact {
         uint64_t lo, hi;  // collider serials, lo < hi
         Collider2D* mover;
         Collider2D* trigger;
+        uint32_t moverListed, triggerListed;  // their places in colliders_ during this Step
         bool operator<(const Contact& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
         bool SamePair(const Contact& o) const { return lo == o.lo && hi == o.hi; }
     };
@@ -70,14 +77,47 @@ private:
     void Refresh();
     bool PairWanted(const Collider2D& a, const Collider2D& b) const;
     bool WasOverlapping(const Contact& c) const;
-    static void Deliver(Collider2D& to, Collider2D& other);
+    // Tells the listeners on to's object; listed is to's place in colliders_ at delivered_.
+    void Deliver(Collider2D& to, Collider2D& other, uint32_t listed);
+
+    // A collider of this scene with what the version keeps true of it.
+    struct Listed {
+        enum Kind : uint8_t { Other, Box, Circle };  // the exact type, for a direct Bound
+        Collider2D* collider;
+        GameObject* object;
+        bool mover;
+        Kind kind;
+        uint32_t index;  // in colliders_
+    };
+    // The trigger listeners among an object's components as last found: components are only
+    // ever added, so while their count is the same the list holds.
+    struct Listeners {
+        static constexpr size_t kMost = 4;
+        size_t components = ~size_t{0};
+        size_t count = 0;  // more than kMost: each component is asked instead
+        TriggerListener* list[kMost];
+    };
+    static WorldBound BoundOf(const Listed& l);
+    // Enabled, on a live object that is active in hierarchy (Collider2D::IsLive, read inline).
+    static bool IsLive(const Listed& l);
 
     Scene& scene_;
     uint64_t seenVersion_ = ~0ull;
-    std::vector<Collider2D*> colliders_;  // this scene's, in creation order
-    std::vector<char> isMover_;           // parallel to colliders_ (not vector<bool>: read every step)
-    std::vector<Entry> live_;             // this Step's live movers and triggers, with their shapes
-    std::vector<size_t> triggers_;        // the triggers among them, by index
+    uint64_t deliveringVersion_ = 0;  // seenVersion_ when this Step's deliveries began
+    std::vector<Listed> colliders_;       // this scene's, in creation order
+    std::vector<Listeners> listeners_;    // parallel to colliders_
+    // Those of colliders_ on objects active in hierarchy at seenEpoch_: only they can be live
+    // until the hierarchy changes (the truck templates, kept inactive, drop out here).
+    std::vector<Listed> awake_;
+    uint64_t seenEpoch_ = 0;
+    // Sized to awake_ and filled from the front each Step, so that a Step writes in place.
+    std::vector<Live> live_;
+    std::vector<Near> movers_, triggers_;
+    std::vector<float> moverX_, moverY_, moverReach_;  // the movers' bounds again, a field at a time
+    std::vector<int32_t> near_;                         // of each mover, to the trigger in hand
+    std::vector<WorldShape> shapes_;   // parallel to live_, worked out at Step shapedAt_
+    std::vector<uint64_t> shapedAt_;
+    uint64_t stepCount_ = 0;
     std::vector<Contact> current_;
     std::vector<Contact> previous_;       // sorted
     std::vector<Contact> entered_;

@@ -7,6 +7,7 @@ namespace engine {
 
 Scene::Scene(uint64_t seed) : random_(seed), events_(*this) {
     updateList_.reserve(256);
+    awake_.reserve(256);
     pendingDestroy_.reserve(32);
 }
 
@@ -94,6 +95,7 @@ void Scene::FlushDestroyed() {
         if (!parent || !parent->destroyed_) obj->transform().DetachFromParent();
     }
     std::erase_if(updateList_, [](Component* c) { return c->gameObject()->destroyed_; });
+    awakeEpoch_ = 0;
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
     pendingDestroy_.clear();
 }
@@ -152,15 +154,35 @@ void Scene::Step() {
     const uint64_t frame = time_.frameCount();
     routines_.SetFrame(frame);
     input_.BeginStep();
-    if (dispatchPointerEvents)
+    if (dispatchPointerEvents) {
         for (PointerEvent& e : input_.pointerEvents()) e.overInterface = events_.HandlePointer(e);
+        for (const WheelEvent& w : input_.wheelEvents()) events_.HandleWheel(w);
+    }
 
     // Components added during the pass start updating on the next step.
     const size_t n = updateList_.size();
-    for (size_t i = 0; i < n; ++i) {
+    const uint64_t epoch = GameObject::HierarchyEpoch();
+    if (awakeEpoch_ != epoch) {
+        awake_.clear();
+        for (size_t i = 0; i < n; ++i)
+            if (updateList_[i]->gameObject()->activeInHierarchy()) awake_.push_back(static_cast<uint32_t>(i));
+        awakeEpoch_ = epoch;
+    }
+    // The awake ones while nothing is switched on or off; once an update does, every component
+    // after it is asked again.
+    size_t next = 0;
+    for (uint32_t i : awake_) {
+        if (GameObject::HierarchyEpoch() != epoch) break;
+        next = i + 1;
         Component* c = updateList_[i];
-        GameObject* obj = c->gameObject();
-        if (!obj->destroyed_ && obj->activeInHierarchy()) c->Update();
+        if (!c->gameObject()->destroyed_) c->Update();
+    }
+    if (GameObject::HierarchyEpoch() != epoch) {
+        for (size_t i = next; i < n; ++i) {
+            Component* c = updateList_[i];
+            GameObject* obj = c->gameObject();
+            if (!obj->destroyed_ && obj->activeInHierarchy()) c->Update();
+        }
     }
 
     routines_.Resume(frame, GameTime::kFixedStep * time_.timeScale, GameTime::kFixedStep);

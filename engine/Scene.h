@@ -76,7 +76,9 @@ private:
     friend class Transform;
     friend class GameObject;
     void RegisterComponent(Component* c) {
-        if (c->updates()) updateList_.push_back(c);
+        if (!c->updates()) return;
+        updateList_.push_back(c);
+        awakeEpoch_ = 0;
     }
     void MakeRoot(GameObject* obj);   // appended as last root
     void RemoveRoot(GameObject* obj);
@@ -96,6 +98,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<GameObject*> roots_;
     std::vector<Component*> updateList_;  // creation order
+    // The indices in updateList_ of the components whose objects were active in hierarchy at
+    // awakeEpoch_ (0: to be made again). Until the hierarchy changes only they can update, so
+    // a step skips the rest (interface widgets, templates) without asking each.
+    std::vector<uint32_t> awake_;
+    uint64_t awakeEpoch_ = 0;
     std::vector<GameObject*> pendingDestroy_;
     uint64_t nextId_ = 1;
 };

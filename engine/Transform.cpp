@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -12,16 +13,11 @@
 namespace engine {
 namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+constexpr float kRadToDeg = 57.29577951308232f;
 }
 
-const Transform::World& Transform::world() const {
-    if (!dirty_) return world_;
-    // Most moves leave the rotation as it was: its cosine and sine are worked out only when it changes.
-    if (localRot_ != trigRot_) {
-        const float rad = localRot_ * kDegToRad;
-        localCos_ = std::cos(rad), localSin_ = std::sin(rad);
-        trigRot_ = localRot_;
-    }
+const Transform::World& Transform::Recompute() const {
+    RefreshCosSin();
     const float cs = localCos_, sn = localSin_;
     // Local matrix: rotate(scale(p)).
     const float la = cs * localScale_.x, lb = -sn * localScale_.y;
@@ -38,7 +34,8 @@ const Transform::World& Transform::world() const {
         w.t = {p.a * localPos_.x + p.b * localPos_.y + p.t.x,
                p.c * localPos_.x + p.d * localPos_.y + p.t.y,
                p.t.z + p.scale.z * localPos_.z};
-        w.rot = p.rot + localRot_;
+        // Only a root keeps a heading pending, so the parent's angle may be the one still unknown.
+        w.rot = (parent_->headingPending_ ? parent_->rotationZ() : p.rot) + localRot_;
         w.cosRot = p.cosRot * cs - p.sinRot * sn;
         w.sinRot = p.sinRot * cs + p.cosRot * sn;
         w.scale = {p.scale.x * localScale_.x, p.scale.y * localScale_.y,
@@ -49,18 +46,19 @@ const Transform::World& Transform::world() const {
     return world_;
 }
 
-// A dirty transform always has dirty descendants (a world value is only worked out after its
-// parent's), so the walk can stop at the first one already dirty.
-void Transform::MarkDirty() {
-    if (dirty_) return;
-    dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+// Most moves leave the rotation as it was: its cosine and sine are worked out only when it
+// changes, and a heading brings them along.
+void Transform::WorkOutCosSin() const {
+    const float rad = localRot_ * kDegToRad;
+    localCos_ = std::cos(rad), localSin_ = std::sin(rad);
+    trigRot_ = localRot_;
 }
 
-void Transform::SetLocalPosition(Vec3 p) {
-    if (placedByRect_) RefusePosition();
-    localPos_ = p;
-    MarkDirty();
+// A dirty transform always has dirty descendants (a world value is only worked out after its
+// parent's), so the walk can stop at the first one already dirty.
+void Transform::MarkSubtreeDirty() {
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
 }
 
 void Transform::RefusePosition() const {
@@ -68,26 +66,59 @@ void Transform::RefusePosition() const {
                            "\" is an interface object: place it through its RectTransform, not its position");
 }
 void Transform::SetLocalRotationZ(float degrees) {
+    headingSource_ = nullptr;
+    headingPending_ = false;
     localRot_ = degrees;
     MarkDirty();
 }
-void Transform::SetLocalScale(Vec3 s) {
-    localScale_ = s;
+
+void Transform::SetHeading(Vec2 d) {
+    headingSource_ = nullptr;
+    if (parent_) {
+        SetRotationZ(std::atan2(d.y, d.x) * kRadToDeg);
+        return;
+    }
+    KeepHeading(d);
     MarkDirty();
 }
 
-Vec3 Transform::position() const { return world().t; }
-float Transform::rotationZ() const { return world().rot; }
-Vec2 Transform::rotationCosSin() const {
-    const World& w = world();
-    return {w.cosRot, w.sinRot};
+void Transform::KeepHeading(Vec2 d) const {
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    heading_ = d;
+    trigRot_ = std::numeric_limits<float>::quiet_NaN();  // no angle matches until it is worked out
+    localCos_ = d.x / length;
+    localSin_ = d.y / length;
+    headingPending_ = true;
 }
-Vec3 Transform::lossyScale() const { return world().scale; }
 
-Vec3 Transform::TransformPoint(Vec3 local) const {
-    const World& w = world();
-    return {w.a * local.x + w.b * local.y + w.t.x, w.c * local.x + w.d * local.y + w.t.y,
-            w.t.z + w.scale.z * local.z};
+void Transform::SetHeadingNow(HeadingSource& source) {
+    Vec2 d;
+    if (source.Heading(d)) SetHeading(d);
+}
+
+// A root keeps its source only while dirty (the world values ask it first), so nothing below
+// it has read the rotation yet: no one needs telling.
+void Transform::SettleHeading() const {
+    HeadingSource* source = headingSource_;
+    if (!source) return;
+    headingSource_ = nullptr;
+    Vec2 d;
+    if (source->Heading(d)) KeepHeading(d);
+}
+
+void Transform::ResolveHeading() const {
+    localRot_ = std::atan2(heading_.y, heading_.x) * kRadToDeg;
+    // The cosine and sine already belong to this angle.
+    trigRot_ = localRot_;
+    headingPending_ = false;
+    // A root's world angle is its own.
+    world_.rot = localRot_;
+}
+
+
+void Transform::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    MarkDirty();
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
@@ -103,9 +134,7 @@ Vec3 Transform::InverseTransformPoint(Vec3 p) const {
     return out;
 }
 
-void Transform::SetPosition(Vec3 p) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::SetPositionUnderParent(Vec3 p) { SetLocalPosition(parent_->InverseTransformPoint(p)); }
 
 void Transform::SetRotationZ(float worldDegrees) {
     SetLocalRotationZ(parent_ ? worldDegrees - parent_->rotationZ() : worldDegrees);
@@ -132,6 +161,9 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     if (p == parent_) return;
     if (p && p->IsChildOf(*this)) return;  // would make a loop
     GameObject::HierarchyChanged();
+    // Only a root keeps a heading pending.
+    SettleHeading();
+    if (headingPending_) ResolveHeading();
     Vec3 pos{}, scale{};
     float rot = 0;
     if (worldPositionStays) {
@@ -145,8 +177,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         p->children_.push_back(this);
     else if (owner_ && owner_->scene())
         owner_->scene()->MakeRoot(owner_);
-    dirty_ = false;  // force the walk below to reach the whole subtree
-    MarkDirty();
+    MarkSubtreeDirty();  // the whole subtree, whatever it was
     if (worldPositionStays) {
         // An interface object keeps its rect, which the layout reads against the new parent.
         if (!placedByRect_) SetPosition(pos);

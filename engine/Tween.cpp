@@ -93,7 +93,7 @@ void Tween::Reset() {
     to_ = from_ = end_ = {};
     toD_ = fromD_ = endD_ = 0;
     points_.clear();  // capacity is kept for the next path in this slot
-    arc_.clear();
+    samples_.clear();
     path_ = {};
     pathLength_ = 0;
 }
@@ -158,7 +158,7 @@ void Tween::Start() {
             if (relative_) {
                 Vec3 offset = ReadVec();
                 for (Vec3& p : points_) p = p + offset;  // lengths do not change
-                for (Vec3& p : samples_) p = p + offset;
+                for (PathSample& p : samples_) p.point = p.point + offset;
             }
             from_ = points_.front();
             end_ = path_.closed ? points_.front() : points_.back();
@@ -191,7 +191,9 @@ void Tween::Apply(float loopFraction) {
         WriteVec(from_ + Lerp(points_[k], points_[k + 1], u));
         return;
     }
-    float p = Evaluate(ease_, back ? 1 - loopFraction : loopFraction);
+    const float x = back ? 1 - loopFraction : loopFraction;
+    // Linear, the ease of every path the trucks drive, without the call.
+    float p = ease_ == Ease::Linear ? (x > 0 ? (x < 1 ? x : 1.0f) : 0.0f) : Evaluate(ease_, x);
     if (kind_ == Kind::Path) {
         ApplyPath(p, back);
         return;
@@ -220,27 +222,52 @@ void Tween::ApplyFinal() {
 Vec3 Tween::PathPoint(float fraction, size_t& hint) const {
     if (fraction <= 0 || pathLength_ <= 0) return points_.front();
     if (fraction >= 1) return path_.closed ? points_.front() : points_.back();
-    float s = fraction * pathLength_;
-    // The first entry past s: the stretch found last or the next one, else a search.
-    auto holds = [&](size_t h) { return h >= 1 && h < arc_.size() && arc_[h - 1] <= s && s < arc_[h]; };
-    size_t i;
-    if (holds(hint)) i = hint;
-    else if (holds(hint + 1)) i = hint + 1;
-    else i = static_cast<size_t>(std::upper_bound(arc_.begin(), arc_.end(), s) - arc_.begin());
-    if (i >= arc_.size()) return path_.closed ? points_.front() : points_.back();
-    hint = i;
-    size_t k = i - 1;  // arc_[0] is 0 and s > 0, so i >= 1
+    const float s = fraction * pathLength_;
+    // The first entry past s: the stretch found last or the next one, else a search. The hint
+    // is never 0, and samples_[0].arc is 0 while s > 0, so the entry found is never 0 either.
+    const PathSample* table = samples_.data();
+    const size_t n = samples_.size();
+    auto holds = [&](size_t h) { return h < n && table[h - 1].arc <= s && s < table[h].arc; };
+    size_t i = hint;
+    if (!holds(i)) {
+        if (holds(i + 1)) {
+            ++i;
+        } else {
+            i = static_cast<size_t>(std::upper_bound(table, table + n, s, [](float v, const PathSample& e) {
+                                        return v < e.arc;
+                                    }) - table);
+            if (i >= n) return path_.closed ? points_.front() : points_.back();
+        }
+        hint = i;
+    }
     // The curve is driven as the polyline of its samples (the resolution), at constant speed.
-    const float gap = arc_[i] - arc_[k];
-    const float f = gap > 0 ? (s - arc_[k]) / gap : 0.0f;
-    const Vec3 a = samples_[k], b = samples_[i];
-    return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};
+    const PathSample& a = table[i - 1];
+    const PathSample& b = table[i];
+    const float gap = b.arc - a.arc;
+    const float f = gap > 0 ? (s - a.arc) / gap : 0.0f;
+    return {a.point.x + (b.point.x - a.point.x) * f, a.point.y + (b.point.y - a.point.y) * f,
+            a.point.z + (b.point.z - a.point.z) * f};
 }
 
 void Tween::ApplyPath(float fraction, bool back) {
     Vec3 here = PathPoint(fraction, arcHint_);
-    WriteVec(here);
+    if (path_.local) transform_->SetLocalPosition(here);
+    else transform_->SetPosition(here);
     if (!path_.orientToPath || pathLength_ <= 0) return;
+    if (path_.local) {
+        Vec2 d;
+        if (PathHeading(fraction, back, here, d)) transform_->SetLocalRotationZ(std::atan2(d.y, d.x) * kRadToDeg);
+        return;
+    }
+    // Most steps nobody reads the rotation of a world object driving its path (a truck between
+    // two triggers, with no frame drawn): the transform asks for the heading once it is read.
+    headingFraction_ = fraction;
+    headingBack_ = back;
+    headingHere_ = here;
+    transform_->SetHeadingFrom(*this);
+}
+
+bool Tween::PathHeading(float fraction, bool back, Vec3 here, Vec2& direction) {
     // Face the way of travel: ahead along the path, or behind it on the way back of a yoyo.
     float ahead = back ? -path_.lookAhead : path_.lookAhead;
     float look = fraction + ahead;
@@ -255,10 +282,17 @@ void Tween::ApplyPath(float fraction, bool back) {
         to = PathPoint(look, lookHint_);
     }
     Vec3 d = to - from;
-    if (d.x * d.x + d.y * d.y <= 1e-12f) return;
-    float degrees = std::atan2(d.y, d.x) * kRadToDeg;
-    if (path_.local) transform_->SetLocalRotationZ(degrees);
-    else transform_->SetRotationZ(degrees);
+    if (d.x * d.x + d.y * d.y <= 1e-12f) return false;
+    direction = {d.x, d.y};
+    return true;
+}
+
+bool Tween::Heading(Vec2& direction) {
+    return PathHeading(headingFraction_, headingBack_, headingHere_, direction);
+}
+
+void Tween::SettleHeading() {
+    if (transform_ && transform_->headingSource() == this) transform_->SettleHeading();
 }
 
 void Tween::Step(float dt) {
@@ -351,6 +385,8 @@ Tween& TweenManager::Create(const void* target, float duration) {
 }
 
 void TweenManager::MarkEnded(Tween& t) {
+    // While its samples are still there.
+    t.SettleHeading();
     t.alive_ = false;
     --activeCount_;
     dirty_ = true;
@@ -523,10 +559,8 @@ Tween& TweenManager::Path(Transform& t, std::vector<Vec3> points, float duration
     tw.points_.assign(points.begin(), points.end());
     size_t segments = CatmullRomSegments(tw.points_.size(), options.closed);
     size_t res = static_cast<size_t>(options.resolution);
-    tw.arc_.resize(segments * res + 1);
-    tw.arc_[0] = 0;
     tw.samples_.resize(segments * res + 1);
-    tw.samples_[0] = tw.points_.front();
+    tw.samples_[0] = {0, tw.points_.front()};
     Vec3 prev = tw.points_.front();
     double total = 0;
     for (size_t seg = 0; seg < segments; ++seg) {
@@ -535,8 +569,7 @@ Tween& TweenManager::Path(Transform& t, std::vector<Vec3> points, float duration
             Vec3 p = CatmullRomSegmentPoint(tw.points_.data(), tw.points_.size(), options.closed,
                                             seg, u);
             total += Distance(prev, p);
-            tw.arc_[seg * res + j] = static_cast<float>(total);
-            tw.samples_[seg * res + j] = p;
+            tw.samples_[seg * res + j] = {static_cast<float>(total), p};
             prev = p;
         }
     }

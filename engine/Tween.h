@@ -13,10 +13,10 @@
 #include "engine/Easing.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
+#include "engine/Transform.h"
 
 namespace engine {
 
-class Transform;
 class TweenManager;
 
 enum class LoopType {
@@ -40,7 +40,9 @@ struct TweenHandle {
     bool operator==(const TweenHandle&) const = default;
 };
 
-class Tween {
+// A path tween that turns its transform is also where the transform asks for its heading, once
+// it is read (see Transform::SetHeadingFrom); a tween that ends first answers at its end.
+class Tween : HeadingSource {
 public:
     // Fluent set-up; all of these may also be called while the tween runs.
     // The delay counts (scaled) time before the start value is read; no effect once started.
@@ -104,6 +106,13 @@ private:
     // hint: the stretch this caller found last, where the search starts.
     Vec3 PathPoint(float fraction, size_t& hint) const;
     void ApplyPath(float fraction, bool back);
+    // The way the path faces at fraction, standing at here: toward the point lookAhead further
+    // on (behind, on the way back of a yoyo); false where that gives no direction.
+    bool PathHeading(float fraction, bool back, Vec3 here, Vec2& direction);
+    // For the transform: the heading of the last ApplyPath.
+    bool Heading(Vec2& direction) override;
+    // The transform still to ask for the heading asks now.
+    void SettleHeading();
 
     TweenManager* manager_ = nullptr;
     uint32_t index_ = 0;
@@ -143,10 +152,19 @@ private:
 
     // Path tweens: control points, cumulative arc lengths; shakes keep their offsets in points_.
     std::vector<Vec3> points_;
-    std::vector<float> arc_;
-    std::vector<Vec3> samples_;  // the curve's points at the arc table's entries
+    // The curve's samples with the arc length up to each, side by side: a step reads two
+    // neighbours of each.
+    struct PathSample {
+        float arc;
+        Vec3 point;
+    };
+    std::vector<PathSample> samples_;
     // The stretches the point and its look-ahead were found on last: each moves on a little a step.
     size_t arcHint_ = 1, lookHint_ = 1;
+    // Where the last ApplyPath left the transform, for Heading.
+    float headingFraction_ = 0;
+    bool headingBack_ = false;
+    Vec3 headingHere_{};
     PathOptions path_{};
     float pathLength_ = 0;
 };

@@ -304,6 +304,38 @@ TEST(Scene, ObjectDestroyedDuringUpdateIsSkippedByLaterUpdates) {
     EXPECT_EQ(scene.ObjectCount(), 0);
 }
 
+// Switches another object on or off from its Update.
+struct Switcher : ComponentOf<Switcher> {
+    GameObject* other = nullptr;
+    bool on = true;
+    void Update() override { other->SetActive(on); }
+};
+
+TEST(Scene, AnUpdateSwitchingAnObjectOnOrOffCountsForTheRestOfTheSamePass) {
+    struct Case {
+        bool startsActive, switchesOn;
+        std::vector<std::string> firstStep;
+    };
+    const Case cases[] = {
+        {false, true, {"late"}},  // switched on before its turn: it updates this step already
+        {true, false, {}},        // switched off before its turn: it does not
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        std::vector<std::string> log;
+        GameObject* late = scene.CreateObject("late");
+        late->SetActive(c.startsActive);
+        Switcher& switcher = scene.CreateObject("switcher")->AddComponent<Switcher>();
+        switcher.other = late;
+        switcher.on = c.switchesOn;
+        late->AddComponent<Recorder>().log = &log;  // after the switcher in the update order
+        scene.Step();
+        EXPECT_EQ(log, c.firstStep) << c.switchesOn;
+        scene.Step();
+        EXPECT_EQ(log.size(), c.firstStep.size() * 2) << c.switchesOn;
+    }
+}
+
 TEST(GameTime, ScaledAndUnscaledTimeAdvancePerStep) {
     Scene scene;
     scene.time().timeScale = 0.5f;

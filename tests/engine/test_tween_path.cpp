@@ -180,3 +180,30 @@ TEST(TweenPath, EndlessLoopKeepsTimeOverHours) {
     EXPECT_NEAR(engine::Distance(tr.position(), fresh.position()), 0, 1e-2f);
     EXPECT_EQ(m.ActiveCount(), 1);
 }
+
+TEST(TweenPath, AHeadingReadLateIsTheOneOfTheLastStepAndSurvivesTheTweensEnd) {
+    // Two trucks on the same loop: one has its rotation read every step, the other only now and
+    // then. Both face exactly the same way whenever they are read, also once their tweens ended.
+    PathOptions o = Closed();
+    o.orientToPath = true;
+    TweenManager m;
+    Transform watched{nullptr}, idle{nullptr};
+    m.Path(watched, kLoop, 3.0f, o).SetEase(Ease::Linear).SetLoops(-1);
+    Tween& last = m.Path(idle, kLoop, 3.0f, o).SetEase(Ease::Linear).SetLoops(-1);
+    for (int i = 1; i <= 400; ++i) {
+        m.Advance(kStep);
+        const float every = watched.rotationZ();
+        if (i % 97 == 0) {
+            ASSERT_EQ(idle.rotationZ(), every) << "step " << i;
+        }
+    }
+    m.Advance(kStep);
+    const float atTheEnd = watched.rotationZ();
+    last.Kill();
+    Transform spare{nullptr};
+    m.Advance(kStep);
+    m.Path(spare, {{0, 0, 0}, {5, 5, 0}}, 1.0f, o);  // may take the ended tween's slot
+    m.Advance(kStep);
+    EXPECT_EQ(idle.rotationZ(), atTheEnd);
+    EXPECT_NEAR(idle.rotationCosSin().x, std::cos(atTheEnd * 0.017453292519943295f), 1e-5f);
+}
