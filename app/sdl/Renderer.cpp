@@ -85,9 +85,11 @@ Renderer::~Renderer() { ReleaseSoftware(); }
 
 void Renderer::Draw(const engine::Scene& scene) {
     const Uint64 t0 = SDL_GetPerformanceCounter();
+    const long rendered = text_.stats().renders;
     stats_ = {};
     // Under a screen-covering card (a video) neither the world nor the canvases below it show.
     cover_ = CoveringOrder(scene);
+    PlanFolds(scene);
     if (cover_) {
         world_.clear();
         SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
@@ -95,7 +97,11 @@ void Renderer::Draw(const engine::Scene& scene) {
     } else {
         CollectWorld(scene);
         size_t first = 0;
+        fold_ = FoldAfter(-1);
         if (!DrawGround(first)) {
+            // The ground is drawn as it is: so are the dims.
+            folds_.clear();
+            fold_ = 1;
             SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
             SDL_RenderClear(renderer_);
             DrawBackdrop();
@@ -103,7 +109,12 @@ void Renderer::Draw(const engine::Scene& scene) {
         DrawWorldItems(first, world_.size());
     }
     DrawInterface(scene);
+    fold_ = 1;
+    folds_.clear();
+    occluders_.clear();
+    drawing_ = -1;
     Flush();
+    stats_.fontRenders = static_cast<int>(text_.stats().renders - rendered);
     text_.EndFrame();
     if (software_) EndSoftwareFrame();
     stats_.drawMs = static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000.0 /
@@ -113,15 +124,21 @@ void Renderer::Draw(const engine::Scene& scene) {
 void Renderer::DrawBackdrop() {
     Flush();
     const engine::Vec2 a = Out({0, 0}), b = Out({engine::kCanvasWidth, engine::kCanvasHeight});
+    const Uint8 dark = Byte(fold_);
     // The software renderer scales slowly: below full size it gets the ground at its pixel size.
     if (software_ && box_.scale < 1) {
         const SDL_Rect dst{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
                            static_cast<int>(std::lround(b.x - a.x)), static_cast<int>(std::lround(b.y - a.y))};
-        SDL_RenderCopy(renderer_, atlas_.BackdropAt(dst.w, dst.h), nullptr, &dst);
+        SDL_Texture* t = atlas_.BackdropAt(dst.w, dst.h);
+        SDL_SetTextureColorMod(t, dark, dark, dark);
+        SDL_RenderCopy(renderer_, t, nullptr, &dst);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
         return;
     }
     const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
+    SDL_SetTextureColorMod(atlas_.backdrop(), dark, dark, dark);
     SDL_RenderCopyF(renderer_, atlas_.backdrop(), nullptr, &dst);
+    SDL_SetTextureColorMod(atlas_.backdrop(), 255, 255, 255);
 }
 
 void Renderer::DrawWorld(const engine::Scene& scene) {
@@ -180,31 +197,37 @@ void Renderer::DrawWorldItems(size_t first, size_t end) {
             DrawParticles(*static_cast<const engine::ParticleSystem*>(item.item), t.position());
             continue;
         }
-        const auto& sprite = *static_cast<const engine::SpriteRenderer*>(item.item);
-        const SpriteAtlas::Region& r = atlas_.Get(sprite.sprite);
-        float hx = sprite.width * scale.x * 0.5f * ppu;
-        float hy = sprite.height * scale.y * 0.5f * ppu;
-        if (r.keepAspect && r.w > 0 && r.h > 0 && hx != 0 && hy != 0) {
-            // Fit the picture's proportions inside the box, keeping any mirroring.
-            const float s = std::min(std::abs(hx) / r.w, std::abs(hy) / r.h);
-            hx = std::copysign(r.w * s, hx);
-            hy = std::copysign(r.h * s, hy);
-        }
-        const float reach = std::abs(hx) + std::abs(hy);
-        if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > engine::kCanvasWidth ||
-            c.y - reach > engine::kCanvasHeight)
-            continue;
-        const float rad = t.rotationZ() * 3.14159265f / 180.0f;
-        const float cs = std::cos(rad), sn = std::sin(rad);
-        // World offsets (y up) rotated counterclockwise, then flipped into canvas y.
-        auto corner = [&](float dx, float dy) {
-            return engine::Vec2{c.x + dx * cs - dy * sn, c.y - (dx * sn + dy * cs)};
-        };
-        const Quad q{{corner(-hx, hy), corner(hx, hy), corner(hx, -hy), corner(-hx, -hy)}};
-        const auto& col = sprite.color;
-        PushQuad(r, q, r.u0, r.v0, r.u1, r.v1, {col.r, col.g, col.b, col.a});
-        ++stats_.sprites;
+        DrawSpriteOf(*static_cast<const engine::SpriteRenderer*>(item.item), t, 1);
     }
+}
+
+void Renderer::DrawSpriteOf(const engine::SpriteRenderer& sprite, const engine::Transform& t, float alpha) {
+    const float ppu = camera_.PixelsPerUnit();
+    const engine::Vec3 scale = t.lossyScale();
+    const engine::Vec2 c = camera_.WorldToScreen(t.position());
+    const SpriteAtlas::Region& r = atlas_.Get(sprite.sprite);
+    float hx = sprite.width * scale.x * 0.5f * ppu;
+    float hy = sprite.height * scale.y * 0.5f * ppu;
+    if (r.keepAspect && r.w > 0 && r.h > 0 && hx != 0 && hy != 0) {
+        // Fit the picture's proportions inside the box, keeping any mirroring.
+        const float s = std::min(std::abs(hx) / r.w, std::abs(hy) / r.h);
+        hx = std::copysign(r.w * s, hx);
+        hy = std::copysign(r.h * s, hy);
+    }
+    const float reach = std::abs(hx) + std::abs(hy);
+    if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > engine::kCanvasWidth ||
+        c.y - reach > engine::kCanvasHeight)
+        return;
+    const float rad = t.rotationZ() * 3.14159265f / 180.0f;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    // World offsets (y up) rotated counterclockwise, then flipped into canvas y.
+    auto corner = [&](float dx, float dy) {
+        return engine::Vec2{c.x + dx * cs - dy * sn, c.y - (dx * sn + dy * cs)};
+    };
+    const Quad q{{corner(-hx, hy), corner(hx, hy), corner(hx, -hy), corner(-hx, -hy)}};
+    const auto& col = sprite.color;
+    PushQuad(r, q, r.u0, r.v0, r.u1, r.v1, {col.r, col.g, col.b, col.a * alpha});
+    ++stats_.sprites;
 }
 
 void Renderer::DrawParticles(const engine::ParticleSystem& ps, engine::Vec3 emitter) {
@@ -240,9 +263,68 @@ std::optional<int> Renderer::CoveringOrder(const engine::Scene& scene) {
     return order;
 }
 
+void Renderer::PlanFolds(const engine::Scene& scene) {
+    folds_.clear();
+    occluders_.clear();
+    drawing_ = -1;
+    // The software renderer blends a dim over the whole screen slowly, and it is black: what is
+    // under it is drawn darker instead (the ground picture with it), the same picture. What an
+    // opaque panel will cover is not drawn at all.
+    if (!software_ || cover_) return;
+    const FrameStats kept = stats_;
+    probing_ = true;
+    DrawInterface(scene);
+    probing_ = false;
+    drawing_ = -1;
+    stats_ = kept;
+}
+
+float Renderer::FoldAfter(int ordinal) const {
+    float f = 1;
+    for (const auto& [at, keep] : folds_)
+        if (at > ordinal) f *= keep;
+    return f;
+}
+
+bool Renderer::Folded(int ordinal) const {
+    for (const auto& fold : folds_)
+        if (fold.first == ordinal) return true;
+    return false;
+}
+
+bool Renderer::Occludes(const SpriteAtlas::Region& r, const engine::Rect& rect, Color4 c, float fill,
+                        const Affine& xf, engine::Rect* inner) const {
+    if (!r.opaqueMiddle || r.keepAspect || fill < 1 || !xf.identity || clipOn_) return false;
+    if (ToSdl(0, 0, 0, c.a * r.tint[3]).a != 255) return false;
+    // Its middle, less a couple of output pixels for the rounding of what it covers.
+    const float b = std::min({static_cast<float>(r.border), rect.w * 0.5f, rect.h * 0.5f}) + 2 / box_.scale;
+    if (rect.w <= 2 * b || rect.h <= 2 * b) return false;
+    *inner = {rect.x + b, rect.y + b, rect.w - 2 * b, rect.h - 2 * b};
+    return true;
+}
+
+bool Renderer::Hidden(float minX, float minY, float maxX, float maxY) const {
+    for (const auto& [at, rect] : occluders_)
+        if (at > drawing_ && minX >= rect.x && minY >= rect.y && maxX <= rect.x + rect.w && maxY <= rect.y + rect.h)
+            return true;
+    return false;
+}
+
+bool Renderer::Darkens(const SpriteAtlas::Region& r, const engine::Rect& rect, Color4 c, float fill,
+                       const Affine& xf) const {
+    if (!r.solid || r.border > 0 || r.keepAspect || fill < 1 || !xf.identity || clipOn_) return false;
+    if (rect.x > 0 || rect.y > 0 || rect.x + rect.w < engine::kCanvasWidth || rect.y + rect.h < engine::kCanvasHeight)
+        return false;
+    const SDL_Color col = ToSdl(c.r * r.tint[0], c.g * r.tint[1], c.b * r.tint[2], c.a * r.tint[3]);
+    return col.r == 0 && col.g == 0 && col.b == 0 && col.a > 0 && col.a < 255;
+}
+
 void Renderer::DrawInterface(const engine::Scene& scene) {
     widgetLevels_.clear();
+    visit_ = 0;
     engine::ForEachWidget(scene, [this](const engine::WidgetVisit& v) {
+        const int ordinal = visit_++;
+        drawing_ = ordinal;
         if (cover_ && v.canvas->sortingOrder < *cover_) return;
         const auto d = static_cast<size_t>(v.depth);
         widgetLevels_.resize(d + 1);
@@ -279,11 +361,26 @@ void Renderer::DrawInterface(const engine::Scene& scene) {
             if (a > 0 && img->fillAmount > 0 && rect.w > 0 && rect.h > 0) {
                 const SpriteAtlas::Region& r = atlas_.Get(img->sprite);
                 const float shade = here.shade * selfShade;
-                PushRect(r, rect, {img->color.r * shade, img->color.g * shade, img->color.b * shade, a},
-                         std::min(img->fillAmount, 1.0f), here.xf);
-                ++stats_.widgets;
+                const Color4 c{img->color.r * shade, img->color.g * shade, img->color.b * shade, a};
+                engine::Rect inner;
+                if (probing_) {
+                    if (Darkens(r, rect, c, img->fillAmount, here.xf))
+                        folds_.push_back({ordinal, 1 - ToSdl(0, 0, 0, a * r.tint[3]).a / 255.0f});
+                    else if (Occludes(r, rect, c, img->fillAmount, here.xf, &inner))
+                        occluders_.push_back({ordinal, inner});
+                } else if (!Folded(ordinal)) {
+                    fold_ = FoldAfter(ordinal);
+                    PushRect(r, rect, c, std::min(img->fillAmount, 1.0f), here.xf);
+                    ++stats_.widgets;
+                }
             }
         }
+        if (probing_) return;
+        fold_ = FoldAfter(ordinal);
+        // A play-area sprite placed on a canvas (the reveal's machines in their dialog) is drawn
+        // with the canvas, where the camera puts it, above what the canvas drew before it.
+        if (const auto* s = obj.GetComponent<engine::SpriteRenderer>(); s && s->enabled && s->color.a * v.alpha > 0)
+            DrawSpriteOf(*s, obj.transform(), v.alpha);
         if (const auto* txt = obj.GetComponent<engine::Text>()) {
             if (!txt->text.empty() && txt->color.a * v.alpha > 0) {
                 DrawText(*txt, rect, v.alpha, here.shade, 1, true, here.xf);
@@ -372,7 +469,10 @@ void Renderer::PushQuad(const SpriteAtlas::Region& r, const Quad& quad, float u0
         minY = std::min(minY, q.p[i].y), maxY = std::max(maxY, q.p[i].y);
     }
     if (maxX < 0 || maxY < 0 || minX > engine::kCanvasWidth || minY > engine::kCanvasHeight) return;
-    const SDL_Color col = ToSdl(c.r * r.tint[0], c.g * r.tint[1], c.b * r.tint[2], c.a * r.tint[3]);
+    // Nor do quads an opaque panel drawn later hides (except in the ground picture, kept longer).
+    if (!occluders_.empty() && !eager_ && Hidden(minX, minY, maxX, maxY)) return;
+    const SDL_Color col =
+        ToSdl(c.r * r.tint[0] * fold_, c.g * r.tint[1] * fold_, c.b * r.tint[2] * fold_, c.a * r.tint[3]);
     if (col.a == 0) return;
     const engine::Vec2 p[4] = {Out(q.p[0]), Out(q.p[1]), Out(q.p[2]), Out(q.p[3])};
     if (scissor) {
@@ -415,6 +515,7 @@ void Renderer::Flush() {
 void Renderer::DrawText(const engine::Text& t, engine::Rect rect, float alpha, float shade, float sizeScale, bool fit,
                         const Affine& xf) {
     if (fit && (rect.w <= 0 || rect.h <= 0)) return;
+    sizeScale *= engine::Text::displayScale;  // the player's larger text
     // Lines are made at the size they show at in the output, so they stay sharp at any window size.
     const float outScale = box_.scale * sizeScale;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(t.fontSize * outScale)));

@@ -31,6 +31,7 @@
 
 namespace engine {
 class SpriteRenderer;
+class Transform;
 struct ParticleSystem;
 }
 
@@ -42,6 +43,7 @@ public:
         int sprites = 0;    // world sprites drawn
         int widgets = 0;    // images and texts drawn
         int texts = 0;      // lines of text drawn (world and interface)
+        int fontRenders = 0;  // lines the font had to rasterise for this frame (none when no text changed)
         int batches = 0;    // geometry calls
         double drawMs = 0;  // time spent in Draw
     };
@@ -106,15 +108,31 @@ private:
 
     void CollectWorld(const engine::Scene& scene);
     void DrawWorldItems(size_t first, size_t end);
+    // A sprite where the camera puts its transform, its alpha multiplied by alpha.
+    void DrawSpriteOf(const engine::SpriteRenderer& sprite, const engine::Transform& t, float alpha);
     // Software: the bars, the backdrop and the first `covered` world items in one copy.
     bool DrawGround(size_t& covered);
     void DrawParticles(const engine::ParticleSystem& ps, engine::Vec3 emitter);
+    // Dims: full-screen black rects over the world or the canvases below them. On the software
+    // renderer they are not blended over everything under them; what is under them is drawn
+    // darker instead (folded in), which is the same picture for a fraction of the cost.
+    // PlanFolds finds them (a pass over the widgets that draws nothing), FoldAfter is the share of
+    // brightness left to what comes before the widget of that visiting order (-1: the world).
+    void PlanFolds(const engine::Scene& scene);
+    float FoldAfter(int ordinal) const;
+    bool Folded(int ordinal) const;
     // Cuts an upright quad down to the clip (and its texture coordinates with it); false when
     // nothing is left. Turned quads are left whole and marked for a clip rect instead.
     bool ClipQuad(Quad& q, float& u0, float& v0, float& u1, float& v1, bool& scissor) const;
     void PushQuad(const SpriteAtlas::Region& r, const Quad& q, float u0, float v0, float u1, float v1, Color4 c);
     void PushRect(const SpriteAtlas::Region& r, engine::Rect rect, Color4 c, float fill, const Affine& xf);
     void PushNineSlice(const SpriteAtlas::Region& r, const engine::Rect& rect, Color4 c, const Affine& xf);
+    bool Darkens(const SpriteAtlas::Region& r, const engine::Rect& rect, Color4 c, float fill, const Affine& xf) const;
+    // An opaque nine-slice drawn upright and whole: inner is the part of the canvas it hides.
+    bool Occludes(const SpriteAtlas::Region& r, const engine::Rect& rect, Color4 c, float fill, const Affine& xf,
+                  engine::Rect* inner) const;
+    // Whether a canvas box lies wholly under an occluder drawn after what is drawn now.
+    bool Hidden(float minX, float minY, float maxX, float maxY) const;
     // A line of text: fitted into rect (interface) or placed at rect's corner by its alignment
     // (world texts, whose rect is empty).
     void DrawText(const engine::Text& t, engine::Rect rect, float alpha, float shade, float sizeScale, bool fit,
@@ -126,8 +144,9 @@ private:
         SDL_Texture* texture;
         int sx, sy, sw, sh;  // texels
         int dw, dh;          // pixels on screen
-        int ux, uy, vx, vy;  // screen directions of the picture's own x and y
+        int ux, uy, vx, vy;  // screen directions of the picture's own x and y (turned copies: vy -1 mirrors)
         int turn = 0;        // for pictures at other angles: the turn in steps of kTurnStep degrees
+        uint32_t color = 0xFFFFFFFF;  // the tint (ARGB) baked into the copy
         bool operator==(const SoftKey&) const = default;
     };
     struct SoftKeyHash {
@@ -139,13 +158,24 @@ private:
         size_t bytes = 0;
         int w = 0, h = 0;  // the copy's size (a turned copy is its bounding box)
     };
+    // The tint into the pixels (as SDL's colour and alpha modulation would do it at each copy);
+    // true when every pixel comes out opaque, so the copy needs no blending.
+    static bool BakeTint(uint32_t* px, size_t n, uint32_t color);
+    SDL_Texture* UploadCopy(const uint32_t* px, int w, int h, bool opaque);
     // The cache entry for k, marked as used this frame; build says whether a copy may be made now.
-    SoftEntry& SoftCopyEntry(const SoftKey& k, bool* build);
+    SoftEntry& SoftCopyEntry(const SoftKey& k, bool* build, bool now = false);
     void KeepSoftCopy(SoftEntry& e, SDL_Texture* t, int w, int h);
+    // Copies beyond the budget go, the longest unused first.
+    void TrimSoftCopies(size_t budget);
+    size_t SoftBudget() const;
     // The key's source region of a readable page, as a surface over the page's pixels. The page
     // stays locked until SDL_UnlockTexture; null (and unlocked) when either fails.
     static SDL_Surface* LockSourceRegion(const SoftKey& k);
-    SDL_Texture* ScaledCopy(const SoftKey& k);
+    SDL_Texture* ScaledCopy(const SoftKey& k, bool now);
+    // An upright or quarter-turned picture into dst, from its copy when there is one; false when it
+    // has none yet and is turned, or only near a quarter turn (not exact).
+    bool AxisCopy(SDL_Texture* page, int access, const SDL_Rect& src, const SDL_Rect& dst, int ux, int uy, int vx,
+                  int vy, SDL_Color col, bool exact);
     // Pictures at any other angle: a copy turned to the nearest step, drawn round the quad's
     // centre. False while it is not made yet (the triangles draw it meanwhile).
     bool TurnedQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[4], float u0, float v0, float u1, float v1,
@@ -170,6 +200,14 @@ private:
     FrameStats stats_;
     // This frame's covering canvas order (see CoveringOrder).
     std::optional<int> cover_;
+    // This frame's folded dims: their visiting order and the share of brightness they leave.
+    std::vector<std::pair<int, float>> folds_;
+    float fold_ = 1;  // the share of brightness of what is drawn now
+    // This frame's opaque panels: their visiting order and the canvas rect they hide.
+    std::vector<std::pair<int, engine::Rect>> occluders_;
+    int drawing_ = -1;  // visiting order of the widget being drawn (-1: the world)
+    bool probing_ = false;
+    int visit_ = 0;
 
     bool stillFrames_ = false;
     std::unordered_map<SoftKey, SoftEntry, SoftKeyHash> soft_;

@@ -15,11 +15,13 @@ namespace frontend {
 namespace {
 
 const SDL_Color kBars{16, 22, 32, 255};
-// Copies not drawn for this many frames are let go; at most this many are made in one frame
-// (a screen coming in does not stall), and all of them together stay under the budget.
-constexpr uint64_t kKeepFrames = 120;
+// Copies not drawn for this many frames (half a minute: a truck's turns come round again) are
+// let go; at most this many are made in one frame (a screen coming in does not stall), and all
+// of them together stay under the budget (see SoftBudget), the longest unused going first.
+constexpr uint64_t kKeepFrames = 1800;
 constexpr int kBuildsPerFrame = 48;
-constexpr size_t kBudgetBytes = 24u << 20;
+constexpr int kTurnAtOncePixels = 160 * 160, kCopyAtOncePixels = 256 * 128;
+constexpr size_t kMinBudgetBytes = 4u << 20, kMaxBudgetBytes = 32u << 20;
 
 uint64_t Mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -31,6 +33,9 @@ uint64_t Bits(float f) {
     return u;
 }
 int Sign(float v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+uint32_t Argb(SDL_Color c) {
+    return static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
+}
 
 }  // namespace
 
@@ -39,8 +44,10 @@ size_t Renderer::SoftKeyHash::operator()(const SoftKey& k) const {
     for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh,
                   (k.ux + 1) | (k.uy + 1) << 2 | (k.vx + 1) << 4 | (k.vy + 1) << 6 | k.turn << 8})
         h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(v)));
+    h = Mix(h, k.color);
     return static_cast<size_t>(h);
 }
+
 
 bool Renderer::SoftwareQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[4], float u0, float v0, float u1,
                             float v1, SDL_Color col) {
@@ -76,39 +83,79 @@ bool Renderer::SoftwareQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p
     const int sx = static_cast<int>(std::lround(u0 * tw)), sy = static_cast<int>(std::lround(v0 * th));
     const SDL_Rect src{sx, sy, static_cast<int>(std::lround(u1 * tw)) - sx, static_cast<int>(std::lround(v1 * th)) - sy};
     if (src.w <= 0 || src.h <= 0) return true;
-    const bool upright = ux == 1 && vy == 1;
-    SDL_Texture* tex = nullptr;
-    const SDL_Rect* from = &src;
-    if (upright && src.w == dst.w && src.h == dst.h) {
-        tex = r.texture;
-    } else if (access == SDL_TEXTUREACCESS_STREAMING) {
-        tex = ScaledCopy({r.texture, src.x, src.y, src.w, src.h, dst.w, dst.h, ux, uy, vx, vy});
-        from = nullptr;
-    }
-    if (!tex) {
-        if (!upright) return CopyTurned(r, p, u0, v0, u1, v1, col);
-        tex = r.texture;  // scaled roughly until its smooth copy is made
-        from = &src;
-    }
-    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(tex, col.a);
-    SDL_RenderCopy(renderer_, tex, from, &dst);
+    if (!AxisCopy(r.texture, access, src, dst, ux, uy, vx, vy, col, true)) return CopyTurned(r, p, u0, v0, u1, v1, col);
     return true;
 }
 
-Renderer::SoftEntry& Renderer::SoftCopyEntry(const SoftKey& k, bool* build) {
+bool Renderer::AxisCopy(SDL_Texture* page, int access, const SDL_Rect& src, const SDL_Rect& dst, int ux, int uy,
+                        int vx, int vy, SDL_Color col, bool exact) {
+    const bool upright = ux == 1 && vy == 1;
+    const uint32_t argb = Argb(col);
+    // A picture shown as it is on its page is copied from the page; any other (scaled, turned or
+    // tinted) from a copy made once with all of that in its pixels, which blends several times
+    // faster than a tinted copy and not at all when it is opaque.
+    if (upright && src.w == dst.w && src.h == dst.h && argb == 0xFFFFFFFF) {
+        SDL_SetTextureColorMod(page, 255, 255, 255);
+        SDL_SetTextureAlphaMod(page, 255);
+        SDL_RenderCopy(renderer_, page, &src, &dst);
+        return true;
+    }
+    if (access == SDL_TEXTUREACCESS_STREAMING) {
+        const SoftKey k{page, src.x, src.y, src.w, src.h, dst.w, dst.h, ux, uy, vx, vy, 0, argb};
+        if (SDL_Texture* copy = ScaledCopy(k, src.w * src.h <= kCopyAtOncePixels)) {
+            SDL_RenderCopy(renderer_, copy, nullptr, &dst);
+            return true;
+        }
+    }
+    if (!upright || !exact) return false;
+    // Scaled roughly and tinted as it goes until its copy is made.
+    SDL_SetTextureColorMod(page, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(page, col.a);
+    SDL_RenderCopy(renderer_, page, &src, &dst);
+    return true;
+}
+
+bool Renderer::BakeTint(uint32_t* px, size_t n, uint32_t color) {
+    bool opaque = true;
+    if (color == 0xFFFFFFFF) {
+        for (size_t i = 0; i < n; ++i) opaque &= (px[i] >> 24) == 255;
+        return opaque;
+    }
+    const uint32_t ca = color >> 24, cr = (color >> 16) & 0xFF, cg = (color >> 8) & 0xFF, cb = color & 0xFF;
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t v = px[i];
+        // As SDL modulates: each channel times the tint's, over 255, rounded down.
+        const uint32_t a = (v >> 24) * ca / 255, r = ((v >> 16) & 0xFF) * cr / 255, g = ((v >> 8) & 0xFF) * cg / 255,
+                       b = (v & 0xFF) * cb / 255;
+        px[i] = a << 24 | r << 16 | g << 8 | b;
+        opaque &= a == 255;
+    }
+    return opaque;
+}
+
+SDL_Texture* Renderer::UploadCopy(const uint32_t* px, int w, int h, bool opaque) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, px, w * 4);
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+Renderer::SoftEntry& Renderer::SoftCopyEntry(const SoftKey& k, bool* build, bool now) {
     auto [it, fresh] = soft_.try_emplace(k);
     SoftEntry& e = it->second;
     e.lastUsed = frame_;
-    // Made from the second frame a picture shows at this size on: sizes that change every frame
-    // (a pop or a bump) are never made at all.
-    const bool eager = eager_ || stillFrames_;
-    *build = !e.texture && (!fresh || eager) && builtThisFrame_ < kBuildsPerFrame && softBytes_ <= kBudgetBytes;
+    // Made from the second frame a picture shows at this size on (sizes that change every frame,
+    // a pop or a bump, are never made at all), or at once when asked (making one costs less than
+    // one tinted copy from the page).
+    // A single frame (a shot) gets all of its copies, whatever they cost.
+    const bool eager = now || eager_ || stillFrames_;
+    *build = !e.texture && (!fresh || eager) &&
+             (stillFrames_ || (builtThisFrame_ < kBuildsPerFrame && softBytes_ <= SoftBudget()));
     return e;
 }
 
 void Renderer::KeepSoftCopy(SoftEntry& e, SDL_Texture* t, int w, int h) {
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     e.texture = t;
     e.w = w, e.h = h;
     e.bytes = static_cast<size_t>(w) * h * 4;
@@ -126,9 +173,9 @@ SDL_Surface* Renderer::LockSourceRegion(const SoftKey& k) {
     return src;
 }
 
-SDL_Texture* Renderer::ScaledCopy(const SoftKey& k) {
+SDL_Texture* Renderer::ScaledCopy(const SoftKey& k, bool now) {
     bool build = false;
-    SoftEntry& e = SoftCopyEntry(k, &build);
+    SoftEntry& e = SoftCopyEntry(k, &build, now);
     if (e.texture || !build) return e.texture;
     SDL_Surface* src = LockSourceRegion(k);
     if (!src) return nullptr;
@@ -144,26 +191,26 @@ SDL_Texture* Renderer::ScaledCopy(const SoftKey& k) {
         ok = SDL_SoftStretchLinear(src, nullptr, mid, nullptr) == 0;
     }
     SDL_UnlockTexture(k.texture);
-    SDL_Texture* t = ok ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, k.dw, k.dh)
-                        : nullptr;
-    if (t) {
-        if (k.ux == 1 && k.vy == 1) {
-            SDL_UpdateTexture(t, nullptr, mid->pixels, mid->pitch);
-        } else {
-            std::vector<uint32_t> out(static_cast<size_t>(k.dw) * k.dh);
-            for (int j = 0; j < lv; ++j) {
-                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(mid->pixels) + j * mid->pitch);
-                for (int i = 0; i < lu; ++i) {
-                    const int x = k.ux > 0 ? i : k.ux < 0 ? k.dw - 1 - i : k.vx > 0 ? j : k.dw - 1 - j;
-                    const int y = k.uy > 0 ? i : k.uy < 0 ? k.dh - 1 - i : k.vy > 0 ? j : k.dh - 1 - j;
-                    out[static_cast<size_t>(y) * k.dw + x] = row[i];
-                }
-            }
-            SDL_UpdateTexture(t, nullptr, out.data(), k.dw * 4);
-        }
-        KeepSoftCopy(e, t, k.dw, k.dh);
-    }
     SDL_FreeSurface(src);
+    SDL_Texture* t = nullptr;
+    if (ok) {
+        std::vector<uint32_t> out(static_cast<size_t>(k.dw) * k.dh);
+        for (int j = 0; j < lv; ++j) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(mid->pixels) + j * mid->pitch);
+            if (k.ux == 1 && k.vy == 1) {
+                std::memcpy(&out[static_cast<size_t>(j) * k.dw], row, static_cast<size_t>(lu) * 4);
+                continue;
+            }
+            for (int i = 0; i < lu; ++i) {
+                const int x = k.ux > 0 ? i : k.ux < 0 ? k.dw - 1 - i : k.vx > 0 ? j : k.dw - 1 - j;
+                const int y = k.uy > 0 ? i : k.uy < 0 ? k.dh - 1 - i : k.vy > 0 ? j : k.dh - 1 - j;
+                out[static_cast<size_t>(y) * k.dw + x] = row[i];
+            }
+        }
+        const bool opaque = BakeTint(out.data(), out.size(), k.color);
+        t = UploadCopy(out.data(), k.dw, k.dh, opaque);
+        if (t) KeepSoftCopy(e, t, k.dw, k.dh);
+    }
     if (mid) SDL_FreeSurface(mid);
     return t;
 }
@@ -204,8 +251,9 @@ bool Renderer::TurnedQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[
                           float v1, SDL_Color col) {
     const float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y, e2x = p[3].x - p[0].x, e2y = p[3].y - p[0].y;
     const float l1 = std::hypot(e1x, e1y), l2 = std::hypot(e2x, e2y);
-    // Only a turned rectangle, not mirrored: its second edge is its first turned a quarter on.
-    if (r.solid || l1 < 2 || l2 < 2 || std::abs(e1x * e2x + e1y * e2y) > 0.02f * l1 * l2 || e1x * e2y - e1y * e2x <= 0)
+    // Only a turned rectangle: its second edge is its first turned a quarter on (or back, mirrored).
+    const float cross = e1x * e2y - e1y * e2x;
+    if (r.solid || l1 < 2 || l2 < 2 || std::abs(e1x * e2x + e1y * e2y) > 0.02f * l1 * l2)
         return CopyTurned(r, p, u0, v0, u1, v1, col);
     int access = 0, tw = 0, th = 0;
     if (!r.texture || SDL_QueryTexture(r.texture, nullptr, &access, &tw, &th) != 0 ||
@@ -214,41 +262,43 @@ bool Renderer::TurnedQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[
     const int steps = 360 / kTurnStep;
     const float degrees = std::atan2(e1y, e1x) * (180.0f / 3.14159265f);
     const int turn = ((static_cast<int>(std::lround(degrees / kTurnStep)) % steps) + steps) % steps;
-    if (turn % (90 / kTurnStep) == 0) return CopyTurned(r, p, u0, v0, u1, v1, col);  // near a quarter turn
     const int sx = static_cast<int>(std::lround(u0 * tw)), sy = static_cast<int>(std::lround(v0 * th));
-    const SoftKey k{r.texture, sx, sy, static_cast<int>(std::lround(u1 * tw)) - sx, static_cast<int>(std::lround(v1 * th)) - sy,
-                    static_cast<int>(std::lround(l1)), static_cast<int>(std::lround(l2)), 0, 0, 0, 0, turn};
-    if (k.sw <= 0 || k.sh <= 0) return true;
-    SoftEntry* e = nullptr;
-    SDL_Texture* tex = TurnedCopy(k, &e);
-    if (!tex) {
-        // No copy yet (or no room for one, as for a large wheel turning through every angle): the
-        // renderer's own turned copy, never the textured triangles, which the software renderer
-        // can read past the end of a page with.
+    const SDL_Rect src{sx, sy, static_cast<int>(std::lround(u1 * tw)) - sx, static_cast<int>(std::lround(v1 * th)) - sy};
+    if (src.w <= 0 || src.h <= 0) return true;
+    const float cx = (p[0].x + p[2].x) * 0.5f, cy = (p[0].y + p[2].y) * 0.5f;
+    const bool mirrored = cross < 0;
+    // Near a quarter turn: the quarter-turned copy, round the quad's centre; in the ground picture,
+    // made once, at its very angle.
+    if (turn % (90 / kTurnStep) == 0 && eager_) return CopyTurned(r, p, u0, v0, u1, v1, col);
+    if (turn % (90 / kTurnStep) == 0) {
+        static constexpr int kDir[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        const int q = turn / (90 / kTurnStep);
+        const int ux = kDir[q][0], uy = kDir[q][1];
+        const int vx = mirrored ? uy : -uy, vy = mirrored ? -ux : ux;
+        const int w = static_cast<int>(std::lround(ux != 0 ? l1 : l2)), h = static_cast<int>(std::lround(ux != 0 ? l2 : l1));
+        const SDL_Rect dst{static_cast<int>(std::lround(cx - w * 0.5f)), static_cast<int>(std::lround(cy - h * 0.5f)), w, h};
         Flush();
-        const SDL_Rect from{k.sx, k.sy, k.sw, k.sh};
-        const float cx = (p[0].x + p[2].x) * 0.5f, cy = (p[0].y + p[2].y) * 0.5f;
-        const SDL_FRect dst{cx - l1 * 0.5f, cy - l2 * 0.5f, l1, l2};
-        SDL_SetTextureColorMod(r.texture, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(r.texture, col.a);
-        SDL_RenderCopyExF(renderer_, r.texture, &from, &dst, degrees, nullptr, SDL_FLIP_NONE);
-        SDL_SetTextureColorMod(r.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(r.texture, 255);
+        if (!AxisCopy(r.texture, access, src, dst, ux, uy, vx, vy, col, false)) return CopyTurned(r, p, u0, v0, u1, v1, col);
         return true;
     }
+    const SoftKey k{r.texture, src.x, src.y, src.w, src.h, static_cast<int>(std::lround(l1)),
+                    static_cast<int>(std::lround(l2)), 0, 0, 0, mirrored ? -1 : 0, turn, Argb(col)};
+    SoftEntry* e = nullptr;
+    SDL_Texture* tex = TurnedCopy(k, &e);
+    // No copy yet (or no room for one): the renderer's own turned copy, never the textured
+    // triangles, which the software renderer can read past the end of a page with.
+    if (!tex) return CopyTurned(r, p, u0, v0, u1, v1, col);
     Flush();
-    const float cx = (p[0].x + p[2].x) * 0.5f, cy = (p[0].y + p[2].y) * 0.5f;
     const SDL_Rect dst{static_cast<int>(std::lround(cx - e->w * 0.5f)), static_cast<int>(std::lround(cy - e->h * 0.5f)), e->w,
                        e->h};
-    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(tex, col.a);
     SDL_RenderCopy(renderer_, tex, nullptr, &dst);
     return true;
 }
 
 SDL_Texture* Renderer::TurnedCopy(const SoftKey& k, SoftEntry** entry) {
     bool build = false;
-    SoftEntry& e = SoftCopyEntry(k, &build);
+    // A small picture is turned at once: the renderer's own turn would cost about as much.
+    SoftEntry& e = SoftCopyEntry(k, &build, k.dw * k.dh <= kTurnAtOncePixels);
     *entry = &e;
     if (e.texture || !build) return e.texture;
 
@@ -264,15 +314,19 @@ SDL_Texture* Renderer::TurnedCopy(const SoftKey& k, SoftEntry** entry) {
         if (mid) SDL_FreeSurface(mid);
         return nullptr;
     }
-    std::vector<float> pm(static_cast<size_t>(k.dw) * k.dh * 4);
+    // Weighted, with a clear border of one pixel all round, so that the look-ups need no checks.
+    const int pw = k.dw + 2, ph = k.dh + 2;
+    std::vector<uint32_t> pm(static_cast<size_t>(pw) * ph, 0);
     for (int y = 0; y < k.dh; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(mid->pixels) + y * mid->pitch);
+        // A mirrored picture is turned upside down first, then turned the other way round.
+        const int from = k.vy < 0 ? k.dh - 1 - y : y;
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(mid->pixels) + from * mid->pitch);
+        uint32_t* o = &pm[static_cast<size_t>(y + 1) * pw + 1];
         for (int x = 0; x < k.dw; ++x) {
-            const uint32_t v = row[x];
-            const float a = static_cast<float>(v >> 24) / 255.0f;
-            float* o = &pm[(static_cast<size_t>(y) * k.dw + x) * 4];
-            o[0] = a, o[1] = static_cast<float>((v >> 16) & 0xFF) * a, o[2] = static_cast<float>((v >> 8) & 0xFF) * a,
-            o[3] = static_cast<float>(v & 0xFF) * a;
+            const uint32_t v = row[x], a = v >> 24;
+            const uint32_t rb = ((v & 0xFF00FF) * a + 0x800080) >> 8 & 0xFF00FF;
+            const uint32_t g = ((v & 0xFF00) * a + 0x8000) >> 8 & 0xFF00;
+            o[x] = a << 24 | rb | g;
         }
     }
     SDL_FreeSurface(mid);
@@ -283,33 +337,38 @@ SDL_Texture* Renderer::TurnedCopy(const SoftKey& k, SoftEntry** entry) {
     const int bw = static_cast<int>(std::ceil(std::abs(k.dw * cs) + std::abs(k.dh * sn))) + 2;
     const int bh = static_cast<int>(std::ceil(std::abs(k.dw * sn) + std::abs(k.dh * cs))) + 2;
     std::vector<uint32_t> out(static_cast<size_t>(bw) * bh, 0);
-    auto at = [&](int x, int y) -> const float* {
-        static const float kClear[4] = {0, 0, 0, 0};
-        if (x < 0 || y < 0 || x >= k.dw || y >= k.dh) return kClear;
-        return &pm[(static_cast<size_t>(y) * k.dw + x) * 4];
+    // Two channels at a time, weights in 256ths.
+    auto mix = [](uint32_t p, uint32_t q, uint32_t f) {
+        const uint32_t rb = ((p & 0xFF00FF) * (256 - f) + (q & 0xFF00FF) * f) >> 8 & 0xFF00FF;
+        const uint32_t ag = (((p >> 8) & 0xFF00FF) * (256 - f) + ((q >> 8) & 0xFF00FF) * f) & 0xFF00FF00;
+        return rb | ag;
     };
-    for (int y = 0; y < bh; ++y)
-        for (int x = 0; x < bw; ++x) {
-            const float X = x + 0.5f - bw * 0.5f, Y = y + 0.5f - bh * 0.5f;
-            const float u = cs * X + sn * Y + k.dw * 0.5f - 0.5f, v = -sn * X + cs * Y + k.dh * 0.5f - 0.5f;
-            if (u < -1 || v < -1 || u > k.dw || v > k.dh) continue;
-            const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
-            const float fx = u - x0, fy = v - y0;
-            const float* a = at(x0, y0);
-            const float* b = at(x0 + 1, y0);
-            const float* c = at(x0, y0 + 1);
-            const float* d = at(x0 + 1, y0 + 1);
-            float s[4];
-            for (int i = 0; i < 4; ++i)
-                s[i] = (a[i] * (1 - fx) + b[i] * fx) * (1 - fy) + (c[i] * (1 - fx) + d[i] * fx) * fy;
-            if (s[0] <= 0.002f) continue;
-            auto ch = [&](float value) { return static_cast<uint32_t>(std::clamp(value / s[0], 0.0f, 255.0f) + 0.5f); };
-            out[static_cast<size_t>(y) * bw + x] = static_cast<uint32_t>(std::clamp(s[0] * 255.0f, 0.0f, 255.0f) + 0.5f) << 24 |
-                                                   ch(s[1]) << 16 | ch(s[2]) << 8 | ch(s[3]);
+    for (int y = 0; y < bh; ++y) {
+        const float Y = y + 0.5f - bh * 0.5f;
+        float u = cs * (0.5f - bw * 0.5f) + sn * Y + k.dw * 0.5f - 0.5f;
+        float v = -sn * (0.5f - bw * 0.5f) + cs * Y + k.dh * 0.5f - 0.5f;
+        uint32_t* o = &out[static_cast<size_t>(y) * bw];
+        for (int x = 0; x < bw; ++x, u += cs, v -= sn) {
+            if (u <= -1 || v <= -1 || u >= k.dw || v >= k.dh) continue;
+            // In the bordered picture the pixel (x0, y0) is at (x0 + 1, y0 + 1).
+            const float fu = u + 1, fv = v + 1;
+            const int x0 = static_cast<int>(fu), y0 = static_cast<int>(fv);
+            const uint32_t fx = static_cast<uint32_t>((fu - x0) * 256), fy = static_cast<uint32_t>((fv - y0) * 256);
+            const uint32_t* p = &pm[static_cast<size_t>(y0) * pw + x0];
+            const uint32_t c = mix(mix(p[0], p[1], fx), mix(p[pw], p[pw + 1], fx), fy);
+            const uint32_t a = c >> 24;
+            if (a == 0) continue;
+            // Back to straight colours.
+            const uint32_t inv = (255u << 16) / a;
+            const uint32_t r = std::min(255u, (((c >> 16) & 0xFF) * inv + 0x8000) >> 16);
+            const uint32_t g = std::min(255u, (((c >> 8) & 0xFF) * inv + 0x8000) >> 16);
+            const uint32_t b = std::min(255u, ((c & 0xFF) * inv + 0x8000) >> 16);
+            o[x] = a << 24 | r << 16 | g << 8 | b;
         }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bw, bh);
+    }
+    if (k.color != 0xFFFFFFFF) BakeTint(out.data(), out.size(), k.color);
+    SDL_Texture* t = UploadCopy(out.data(), bw, bh, false);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, out.data(), bw * 4);
     KeepSoftCopy(e, t, bw, bh);
     return t;
 }
@@ -321,7 +380,7 @@ bool Renderer::DrawGround(size_t& covered) {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     uint64_t sig = Mix(Mix(static_cast<uint64_t>(ow), static_cast<uint64_t>(oh)), n);
-    for (float f : {box_.scale, box_.offsetX, box_.offsetY, camera_.PixelsPerUnit()}) sig = Mix(sig, Bits(f));
+    for (float f : {box_.scale, box_.offsetX, box_.offsetY, camera_.PixelsPerUnit(), fold_}) sig = Mix(sig, Bits(f));
     const engine::Vec2 origin = camera_.WorldToScreen({0, 0, 0});
     sig = Mix(Mix(sig, Bits(origin.x)), Bits(origin.y));
     for (size_t i = 0; i < n; ++i) {
@@ -365,12 +424,33 @@ bool Renderer::DrawGround(size_t& covered) {
     return true;
 }
 
+size_t Renderer::SoftBudget() const {
+    // A few screens' worth of copies at the output's size, within fixed bounds.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    return std::clamp(static_cast<size_t>(ow) * static_cast<size_t>(oh) * 4 * 10, kMinBudgetBytes, kMaxBudgetBytes);
+}
+
+void Renderer::TrimSoftCopies(size_t budget) {
+    std::vector<decltype(soft_)::iterator> made;
+    for (auto it = soft_.begin(); it != soft_.end(); ++it)
+        if (it->second.texture) made.push_back(it);
+    std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : made) {
+        if (softBytes_ <= budget) break;
+        SDL_DestroyTexture(it->second.texture);
+        softBytes_ -= it->second.bytes;
+        soft_.erase(it);
+    }
+}
+
 void Renderer::EndSoftwareFrame() {
     ++frame_;
     builtThisFrame_ = 0;
-    if (frame_ % 60 != 0 && softBytes_ <= kBudgetBytes) return;
+    if (softBytes_ > SoftBudget()) TrimSoftCopies(SoftBudget() * 3 / 4);
+    if (frame_ % 60 != 0) return;
     for (auto it = soft_.begin(); it != soft_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames || softBytes_ > kBudgetBytes) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
             if (it->second.texture) {
                 SDL_DestroyTexture(it->second.texture);
                 softBytes_ -= it->second.bytes;

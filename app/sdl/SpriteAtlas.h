@@ -20,6 +20,7 @@ public:
         bool keepAspect = false;
         float tint[4] = {1, 1, 1, 1};    // multiplies the colour it is drawn with
         bool solid = false;              // the plain white square: a rect of the colour
+        bool opaqueMiddle = false;       // a nine-slice whose middle (inside the border) has no see-through pixel
     };
 
     // Uploads the pages; the art itself is not needed afterwards. Given the art to keep, each
@@ -30,17 +31,17 @@ public:
     SpriteAtlas(const SpriteAtlas&) = delete;
     SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
-    // Unknown names get the neutral box, each logged once. An empty name is the plain white
-    // rect (an image with no sprite is a rect of its colour).
+    // An empty name is the plain white rect (an image with no sprite is a rect of its colour). An
+    // unknown name throws std::logic_error: the start refuses a scene that asks for one.
     const Region& Get(const std::string& name);
     SDL_Texture* backdrop() const { return backdrop_; }
     // The ground made to exactly w x h pixels, so that the software renderer copies it without
     // scaling (made again only when the size changes).
     SDL_Texture* BackdropAt(int w, int h);
-    const std::vector<std::string>& unknownNames() const { return unknown_; }
     bool Has(const std::string& name) const { return regions_.count(name) != 0; }
     // On the software renderer the pages are kept readable (ARGB8888, streaming) so that the
-    // renderer can make scaled and turned copies of their pictures.
+    // renderer can make scaled and turned copies of their pictures; in a window, no bigger than the
+    // largest canvas its display can show (the regions' texture coordinates are the same).
     bool readablePages() const { return readable_; }
 
 private:
@@ -55,8 +56,6 @@ private:
     SDL_Texture* sizedBackdrop_ = nullptr;
     int sizedW_ = 0, sizedH_ = 0;
     std::unordered_map<std::string, Region> regions_;
-    Region unknownBox_;
-    std::vector<std::string> unknown_;
 };
 
 }  // namespace frontend

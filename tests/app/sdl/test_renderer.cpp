@@ -1,6 +1,7 @@
 // What the renderer draws from the scene's state, read back from a software surface.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <tuple>
 
 #include "FrontendFixture.h"
@@ -126,18 +127,18 @@ TEST_F(RendererTest, FillAmountCoversThatShareFromTheLeft) {
     EXPECT_FALSE(IsRed(canvas.At(260, 50)));
 }
 
-TEST_F(RendererTest, AnUnknownSpriteIsAPlainBoxAndSaidOnce) {
-    engine::Log::Clear();
+TEST_F(RendererTest, AnUnknownSpriteIsRefusedNeverDrawnAsABox) {
+    // The start refuses a scene asking for a sprite the art lacks; one that slips past is a fault.
     engine::SpriteRenderer& r = Box(scene, {0, 0, 0}, {1, 1, 1, 1}, 2, 2);
     r.sprite = "no_such_picture";
-    canvas.Draw(scene);
-    canvas.Draw(scene);
-    const Pixel p = canvas.At(540, 960);
-    EXPECT_NEAR(p.r, p.b, 40) << "a neutral grey box";
-    EXPECT_GT(p.r, 100);
-    int lines = 0;
-    for (const auto& l : engine::Log::Lines()) lines += l.find("no_such_picture") != std::string::npos;
-    EXPECT_EQ(lines, 1);
+    try {
+        canvas.Draw(scene);
+        FAIL() << "drawn anyway";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("\"no_such_picture\""), std::string::npos) << e.what();
+    }
+    r.sprite = "present_gift";
+    EXPECT_NO_THROW(canvas.Draw(scene));
 }
 
 TEST_F(RendererTest, TextLinesAreMadeOnlyWhenTheTextOrItsSizeChanges) {
@@ -228,3 +229,60 @@ TEST_P(PictureTurns, TheSmoothCopyLandsWhereTheFirstFrameDid) {
 INSTANTIATE_TEST_SUITE_P(Turns, PictureTurns,
                          ::testing::Values(TurnCase{0, 1}, TurnCase{90, 1}, TurnCase{180, 1}, TurnCase{-90, 1},
                                            TurnCase{0, -1}, TurnCase{90, -1}, TurnCase{35, 1}, TurnCase{-135, 1}, TurnCase{47, 1}, TurnCase{90.4f, 1}));
+
+TEST_F(RendererTest, ADimDarkensEverythingUnderItButNotTheBars) {
+    // A letterboxed window: bars left and right of the canvas.
+    const frontend::Letterbox box{0.8f, 108, 192};
+    canvas.renderer().SetLetterbox(box);
+    Box(scene, {-2, 0, 0}, {0, 0, 1, 1}).sortingOrder = -1;  // part of the ground picture
+    Box(scene, {2, 0, 0}, {1, 0, 0, 1});
+    engine::GameObject* root = CanvasRoot(scene);
+    Panel(scene, root, {100, 100}, {200, 200}, {0, 1, 0, 1});
+    Panel(scene, root, {0, 0}, {engine::kCanvasWidth, engine::kCanvasHeight}, {0, 0, 0, 0.5f});
+    Panel(scene, root, {700, 100}, {200, 200}, {1, 1, 1, 1});
+    auto out = [&](engine::Vec2 c) {
+        const engine::Vec2 p = frontend::CanvasToWindow(box, c);
+        return canvas.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const engine::Vec2 blue = canvas.renderer().camera().WorldToScreen({-2, 0, 0});
+    const engine::Vec2 red = canvas.renderer().camera().WorldToScreen({2, 0, 0});
+    for (int frame = 0; frame < 3; ++frame) {
+        canvas.Draw(scene);
+        SCOPED_TRACE(frame);
+        const Pixel b = out(blue), r = out(red), g = out({200, 200}), w = out({800, 200}), bar = canvas.At(20, 900);
+        EXPECT_NEAR(b.b, 128, 3);
+        EXPECT_NEAR(r.r, 128, 3);
+        EXPECT_NEAR(g.g, 128, 3);
+        EXPECT_LT(b.r + b.g + r.g + r.b + g.r + g.b, 6);
+        EXPECT_EQ(w.r + w.g + w.b, 3 * 255) << "drawn after the dim";
+        EXPECT_EQ(bar.r, 16);
+        EXPECT_EQ(bar.g, 22);
+        EXPECT_EQ(bar.b, 32);
+    }
+}
+
+TEST_F(RendererTest, AFrameWhereNoTextChangedRastersNoText) {
+    engine::GameObject* root = CanvasRoot(scene);
+    auto& gold = Panel(scene, root, {100, 100}, {800, 200}, {0, 0, 0, 0})->AddComponent<engine::Text>();
+    gold.text = "12.345K";
+    gold.fontSize = 80;
+    auto& note = Panel(scene, root, {100, 400}, {300, 500}, {0.2f, 0.2f, 0.2f, 1})->AddComponent<engine::Text>();
+    note.text = "A line too long for its box, wrapped";
+    note.fontSize = 60;
+    scene.CreateObject("LevelText")->AddComponent<engine::Text>().text = "7";
+    engine::SpriteRenderer& truck = Box(scene, {0, -3, 0}, {1, 1, 1, 1}, 1.6f, 0.8f);
+    truck.sprite = "truck_12";
+    canvas.Draw(scene);
+    EXPECT_GT(canvas.renderer().stats().fontRenders, 0);
+    // Only the truck moves and turns: every line comes from the cache.
+    for (int frame = 0; frame < 6; ++frame) {
+        truck.gameObject()->transform().SetPosition({-2 + frame * 0.4f, -3, 0});
+        truck.gameObject()->transform().SetLocalRotationZ(frame * 17.0f);
+        canvas.Draw(scene);
+        EXPECT_EQ(canvas.renderer().stats().fontRenders, 0) << frame;
+        EXPECT_EQ(canvas.renderer().stats().texts, 3);
+    }
+    gold.text = "12.346K";
+    canvas.Draw(scene);
+    EXPECT_EQ(canvas.renderer().stats().fontRenders, 1);
+}
