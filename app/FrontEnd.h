@@ -30,6 +30,9 @@ public:
     virtual void PresentFrame(GameScene& game) = 0;
     // Where the game's sounds go while the front end is installed (SoundInstalled).
     virtual engine::AudioBackend& Sound() = 0;
+    // Gets ready to show frames (the window opens) while another thread builds the scene; touches
+    // nothing of the game and logs nothing. Headless there is nothing to do.
+    virtual void Prepare() {}
 };
 
 // Nothing visible and nothing to hear: no input ever arrives, frames go nowhere, and the sounds

@@ -1,5 +1,6 @@
 // build/rigmerge: chooses what runs (the game in its window, a script headless or in the window,
 // a short status, the content check) and turns what stops it into an exit code.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -15,14 +17,22 @@
 #include "app/GameScene.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
-#include "app/sdl/Play.h"
-#include "app/sdl/Screenshot.h"
+#include "app/WindowModule.h"
+#include "content/ContentJson.h"
 #include "economy/CalculationUtility.h"
 #include "economy/Game_Manager.h"
 #include "engine/Log.h"
 #include "ui/Ui_Manager.h"
 
 namespace {
+
+// The scene of a run; one that draws (a window, screenshots, the content check) has every sprite the
+// scene and the content name checked against the art at its start.
+GameConfig Config(const Options& o, const std::string& dataDir, bool draws) {
+    GameConfig config{dataDir, o.assetsDir, o.seed, {}};
+    if (draws) config.spriteExists = LoadWindowModule().hasSprite;
+    return config;
+}
 
 int CheckAssets(const Options& o) {
     char tmpl[] = "/tmp/rigmerge-check-XXXXXX";
@@ -33,7 +43,11 @@ int CheckAssets(const Options& o) {
     int rc = 0;
     try {
         engine::ManualClock clock(0);
-        GameScene game({tmpl, o.assetsDir, o.seed}, clock);
+        // Started as well (quietly: the scratch save's first run says nothing), so that every sprite
+        // the scene can ask for is checked against the art.
+        engine::Log::SetEcho(false);
+        GameScene game(Config(o, tmpl, true), clock);
+        game.Start();
         std::printf("assets OK: %s\n", o.assetsDir.c_str());
     } catch (const std::exception& e) {  // a content error names its file and field
         std::fprintf(stderr, "rigmerge: %s\n", e.what());
@@ -78,6 +92,17 @@ void StartClock(const Options& o, engine::ManualClock& clock) {
     else clock.Set(engine::SystemClock().Now());
 }
 
+// The window module for a picture; when it cannot load, the reason goes to standard error and the
+// picture counts as not drawn.
+const WindowModule* PictureModule() {
+    try {
+        return &LoadWindowModule();
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "rigmerge: %s\n", e.what());
+        return nullptr;
+    }
+}
+
 // A script on the fixed step, headless or shown in the window: from a file, checked whole before
 // anything runs, or ("-") from standard input, one line at a time.
 int RunScript(const Options& o) {
@@ -95,21 +120,51 @@ int RunScript(const Options& o) {
     engine::Log::SetEcho(false);
     std::unique_ptr<FrontEnd> out;
     if (o.headless) out = std::make_unique<HeadlessFrontEnd>();
-    else out = std::make_unique<frontend::WindowFrontEnd>(frontend::WindowOptions{}, true);
+    else out = LoadWindowModule().scriptedWindow();
     SoundInstalled sound(*out);
     engine::ManualClock clock;
     StartClock(o, clock);
-    GameScene game({o.dataDir, o.assetsDir, o.seed}, clock);
+    const bool draws = !o.headless || std::any_of(commands.begin(), commands.end(), [](const ScriptCommand& c) {
+        return c.verb == "screenshot" || c.verb == "sheet";
+    });
+    const GameConfig config = Config(o, o.dataDir, draws);
+    std::unique_ptr<GameScene> built;
+    if (o.headless) {
+        built = std::make_unique<GameScene>(config, clock);
+    } else {
+        // The window opens, and takes its art, while the scene is built beside it.
+        auto building = std::async(std::launch::async,
+                                   [&config, &clock] { return std::make_unique<GameScene>(config, clock); });
+        try {
+            out->Prepare();
+        } catch (...) {
+            // A bad content file is said before a missing display, as when the scene came first.
+            building.get();
+            throw;
+        }
+        built = building.get();
+    }
+    GameScene& game = *built;
     // Scripts keep the log quiet; a restored or restarted save is said all the same.
     if (!game.saveNotice().empty()) std::fprintf(stderr, "rigmerge: %s\n", game.saveNotice().c_str());
     game.Start();
     ScriptRunner runner(game, clock, *out);
-    // Pictures come from the same renderer whichever front end runs, drawn offscreen.
-    runner.screenshot = [&game](const std::string& file) {
-        return frontend::SaveScreenshot(game.scene(), game.camera(), file);
+    // Pictures come from the same renderer whichever front end runs, drawn offscreen; a headless
+    // run loads the window module only when it takes its first.
+    runner.screenshot = [&game](const std::string& file, int width, int height) {
+        const WindowModule* module = PictureModule();
+        return module && module->saveScreenshot(game.scene(), game.camera(), file, width, height);
+    };
+    runner.machineSheet = [&game](const std::string& file) {
+        std::vector<std::string> names;
+        for (const MachineValues& m : game.game().MachinesValues) names.push_back(m.name);
+        const WindowModule* module = PictureModule();
+        return module && module->saveMachineSheet(names, file);
     };
     if (interactive) runner.RunLines(std::cin);
     else runner.Run(commands);
+    // An import ends the run: the next start plays the imported save.
+    if (game.imported()) std::fprintf(stderr, "rigmerge: %s\n", game.importNotice().c_str());
     return 0;
 }
 
@@ -119,7 +174,7 @@ int ShowStatus(const Options& o) {
     SoundInstalled sound(out);
     engine::ManualClock clock;
     StartClock(o, clock);
-    GameScene game({o.dataDir, o.assetsDir, o.seed}, clock);
+    GameScene game({o.dataDir, o.assetsDir, o.seed, {}}, clock);
     game.Start();
     game.Step();
     clock.Advance(1.0 / 60.0);
@@ -151,6 +206,8 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    // The content files are parsed on helper threads while the save opens.
+    content::ReadAheadFolder(o.assetsDir);
     if (o.checkAssets) return CheckAssets(o);
 
     try {
@@ -158,7 +215,7 @@ int main(int argc, char** argv) {
         if (o.headless) return ShowStatus(o);
         std::optional<engine::Instant> startAt;
         if (o.now) startAt = engine::FromLocal(*engine::ParseDateTime(*o.now));
-        return frontend::PlayInWindow({o.dataDir, o.assetsDir, o.seed}, {}, startAt);
+        return LoadWindowModule().playInWindow(Config(o, o.dataDir, true), startAt);
     } catch (const ScriptError& e) {  // a bad line, before or while it runs
         std::fprintf(stderr, "rigmerge: %s\n", e.what());
         return 2;

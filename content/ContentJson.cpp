@@ -1,22 +1,176 @@
 #include "content/ContentJson.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <exception>
+#include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 namespace content {
 
-json LoadFile(const std::string& path) {
+namespace {
+
+// Which file a path names, as it stood when it was read: a file changed since then is read again.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modifiedNs = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> Identify(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileId{st.st_dev, st.st_ino, st.st_size,
+                  static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+json ParseFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw ContentError(path + ": cannot be read");
     std::stringstream ss;
     ss << in.rdbuf();
+    const std::string text = ss.str();
     try {
-        return json::parse(ss.str());
+        return json::parse(text.data(), text.data() + text.size());
     } catch (const json::parse_error& e) {
         throw ContentError(path + ": not valid JSON: " + e.what());
     }
+}
+
+// The files read ahead, each parsed on a helper thread and taken once, by the first LoadFile of it.
+class ReadAheadFiles {
+public:
+    void Start(std::vector<std::string> paths) {
+        // What an earlier start left is let go first.
+        std::vector<std::thread> earlier;
+        {
+            std::lock_guard lock(mutex_);
+            earlier.swap(threads_);
+        }
+        for (std::thread& t : earlier) t.join();
+        std::lock_guard lock(mutex_);
+        entries_.clear();
+        for (std::string& p : paths)
+            if (std::optional<FileId> id = Identify(p)) {
+                Entry& e = entries_.emplace_back();
+                e.path = std::move(p);
+                e.id = *id;
+            }
+        // The biggest first, so that the helpers finish together.
+        std::sort(entries_.begin(), entries_.end(),
+                  [](const Entry& a, const Entry& b) { return a.id.size > b.id.size; });
+        const unsigned helpers = std::min<unsigned>(4, std::max(1u, std::thread::hardware_concurrency() / 2));
+        for (unsigned i = 0; i < helpers && i < entries_.size(); ++i)
+            threads_.emplace_back([this] { Work(); });
+    }
+
+    // The parsed file, when it was read ahead and has not changed since; else nothing.
+    std::optional<json> Take(const std::string& path) {
+        {
+            std::lock_guard lock(mutex_);
+            if (entries_.empty()) return std::nullopt;
+        }
+        const std::optional<FileId> id = Identify(path);
+        if (!id) return std::nullopt;
+        std::unique_lock lock(mutex_);
+        for (Entry& e : entries_) {
+            if (e.taken || !(e.id == *id)) continue;
+            e.taken = true;
+            // No helper has come to it yet: the caller reads it itself.
+            if (!e.claimed) {
+                e.claimed = true;
+                return std::nullopt;
+            }
+            done_.wait(lock, [&] { return e.ready; });
+            if (e.error) std::rethrow_exception(e.error);
+            return std::move(e.document);
+        }
+        return std::nullopt;
+    }
+
+    ~ReadAheadFiles() {
+        for (std::thread& t : threads_) t.join();
+    }
+
+private:
+    struct Entry {
+        std::string path;
+        FileId id;
+        json document;
+        std::exception_ptr error;
+        bool claimed = false;  // a helper is parsing it
+        bool ready = false;
+        bool taken = false;
+    };
+
+    void Work() {
+        for (;;) {
+            Entry* e = nullptr;
+            {
+                std::lock_guard lock(mutex_);
+                for (Entry& candidate : entries_)
+                    if (!candidate.claimed && !candidate.taken) {
+                        e = &candidate;
+                        break;
+                    }
+                if (!e) return;
+                e->claimed = true;
+            }
+            json document;
+            std::exception_ptr error;
+            try {
+                document = ParseFile(e->path);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            {
+                std::lock_guard lock(mutex_);
+                e->document = std::move(document);
+                e->error = error;
+                e->ready = true;
+            }
+            done_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable done_;
+    std::vector<Entry> entries_;  // fixed while the helpers run: they hold pointers into it
+    std::vector<std::thread> threads_;
+};
+
+ReadAheadFiles& ReadAhead() {
+    static ReadAheadFiles files;
+    return files;
+}
+
+}  // namespace
+
+void ReadAheadFolder(const std::string& dir) {
+    std::vector<std::string> paths;
+    std::error_code ec;
+    // The content's own depth: its files and those of its folders (screens/), nothing deeper.
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it.depth() >= 1) it.disable_recursion_pending();
+        if (it->path().extension() == ".json") paths.push_back(it->path().string());
+    }
+    ReadAhead().Start(std::move(paths));
+}
+
+json LoadFile(const std::string& path) {
+    if (std::optional<json> early = ReadAhead().Take(path)) return std::move(*early);
+    return ParseFile(path);
 }
 
 const json& Require(const json& obj, const std::string& key, const Ctx& ctx) {

@@ -38,6 +38,11 @@ struct Ctx {
 };
 
 json LoadFile(const std::string& path);
+// Starts parsing every .json file under dir on a few helper threads, so that the start's readers
+// find them ready; each is used once, by the first LoadFile of it, and only while the file is as it
+// was read (a file that has changed, or is asked for twice, is read again). What a file's reading
+// throws is thrown by that LoadFile, as if it had read it itself.
+void ReadAheadFolder(const std::string& dir);
 const json& Require(const json& obj, const std::string& key, const Ctx& ctx);
 double Number(const json& v, const Ctx& ctx);
 int Int(const json& v, const Ctx& ctx);

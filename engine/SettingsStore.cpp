@@ -1,9 +1,12 @@
 #include "engine/SettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -472,17 +475,26 @@ bool SettingsStore::BackupTo(const std::string& file, std::string* error) const 
     bool ok = sqlite3_open_v2(file.c_str(), &dest,
                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
     if (ok) {
-        sqlite3_backup* b = sqlite3_backup_init(dest, "main", impl_->db, "main");
+        // A new file that counts only once whole: no journal and no syncs while it is written, one
+        // sync of the finished file instead (a copy cut short is never used).
+        std::string ignored;
+        ok = Exec(dest, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", &ignored);
+        sqlite3_backup* b = ok ? sqlite3_backup_init(dest, "main", impl_->db, "main") : nullptr;
         ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
         sqlite3_backup_finish(b);
         // The copy stands alone: no -wal or -shm beside it.
-        std::string ignored;
         ok = ok && Exec(dest, "PRAGMA journal_mode=DELETE", &ignored);
         if (!ok) *error = DbError(dest, "cannot copy the settings file");
     } else {
         *error = DbError(dest, "cannot create " + file);
     }
     if (dest) sqlite3_close(dest);
+    if (ok) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        ok = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!ok) *error = "cannot write " + file + " to the disk: " + std::strerror(errno);
+    }
     return ok;
 }
 

@@ -1,7 +1,9 @@
 #include "app/sdl/Play.h"
 
 #include <chrono>
+#include <cstdlib>
 
+#include "app/WindowModule.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
@@ -12,11 +14,18 @@
 namespace frontend {
 namespace {
 
-// Set while the program loads, before main runs: the start of "start to first frame".
-const auto kProcessStart = std::chrono::steady_clock::now();
-
+// From the program's load, before main ran: the start of "start to first frame".
 double MsSinceStart() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
+    const auto since = std::chrono::steady_clock::now() - ProcessStart();
+    return std::chrono::duration<double, std::milli>(since).count();
+}
+
+// A script of long play (./bench's half hour in the window) may show only every Nth step, set by
+// RIGMERGE_SCRIPT_FRAME_EVERY (1 to 3600); the first step is always shown.
+long ScriptFrameEvery() {
+    const char* v = std::getenv("RIGMERGE_SCRIPT_FRAME_EVERY");
+    const long n = v ? std::strtol(v, nullptr, 10) : 1;
+    return n >= 1 && n <= 3600 ? n : 1;
 }
 
 // Addresses go to the system's browser through SDL, which hands them over as one argument and
@@ -56,10 +65,21 @@ WindowFrontEnd::~WindowFrontEnd() {
     if (art_.valid()) art_.wait();
 }
 
-void WindowFrontEnd::Open(GameScene& game) {
+void WindowFrontEnd::OpenWindow() {
     if (window_) return;
-    // The window opens while the art is painted; its pixels are let go as they reach the renderer.
+    // The window opens while the art is made; its pixels are let go as they reach the renderer.
     window_ = std::make_unique<SdlFrontEnd>(options_, [this] { return art_.get(); });
+}
+
+void WindowFrontEnd::OpenWindowWithArt() {
+    OpenWindow();
+    window_->renderer();
+}
+
+void WindowFrontEnd::Open(GameScene& game) {
+    if (bound_) return;
+    OpenWindow();
+    bound_ = true;
     SdlFrontEnd& app = *window_;
     app.draw = [&game](Renderer& r) {
         r.SetCamera(game.camera());
@@ -68,6 +88,7 @@ void WindowFrontEnd::Open(GameScene& game) {
     if (scripted_) return;
     app.step = [&game] { game.Step(); };
     app.pointer = [&game](const engine::PointerEvent& e) { game.Pointer(e); };
+    app.wheel = [&game](const engine::WheelEvent& e) { game.scene().input().PushWheel(e); };
     app.key = [&game](engine::Key k) { game.scene().input().PressKey(k); };
     app.text = [&game](const std::string& s) { game.scene().input().TypeText(s); };
     app.wantsText = [&game] { return TextFieldFocused(game); };
@@ -83,6 +104,9 @@ bool WindowFrontEnd::PollInput(GameScene& game) {
 
 void WindowFrontEnd::PresentFrame(GameScene& game) {
     Open(game);
+    static const long every = ScriptFrameEvery();
+    static long steps = 0;
+    if (!firstFrame_ && ++steps % every != 0) return;
     window_->DrawFrame();
     if (firstFrame_) FirstFrameDrawn();
 }
@@ -111,9 +135,22 @@ int PlayInWindow(const GameConfig& config, const WindowOptions& window,
     AddressesOpened addresses;
     engine::SystemClock clock;
     if (startAt) clock.SetOffset(*startAt - clock.Now());
-    GameScene game(config, clock);
-    game.Start();
-    out.Play(game);
+    // The scene is built and started beside the window's opening (SDL's video start, the display's
+    // connection, the art's upload); the window shows nothing before the scene is there.
+    std::future<std::unique_ptr<GameScene>> building = std::async(std::launch::async, [&config, &clock] {
+        auto scene = std::make_unique<GameScene>(config, clock);
+        scene->Start();
+        return scene;
+    });
+    try {
+        out.OpenWindowWithArt();
+    } catch (...) {
+        // A bad content file is said before a missing display, as when the scene came first.
+        building.get();
+        throw;
+    }
+    const std::unique_ptr<GameScene> game = building.get();
+    out.Play(*game);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 //   game.Start();
 //   window.Play(game);                                // real time, until closed: quits the scene
 //
+// (PlayInWindow opens the window with OpenWindow while the scene is built on another thread),
 // or, driven by a script on the fixed step: WindowFrontEnd window({}, true), then PollInput and
 // PresentFrame after each step (the player's clicks and keys are ignored; closing still counts).
 #pragma once
@@ -33,9 +34,16 @@ public:
     bool PollInput(GameScene& game) override;
     void PresentFrame(GameScene& game) override;
     engine::AudioBackend& Sound() override { return audio_; }
+    // Opens the window with its art (OpenWindowWithArt).
+    void Prepare() override { OpenWindowWithArt(); }
 
-    // Opens the window, bound to the game; throws std::runtime_error when there is no display or
-    // no font. Done by the first PollInput or PresentFrame otherwise.
+    // Opens the window before there is a game to show (the scene may be built meanwhile on another
+    // thread); throws std::runtime_error when there is no display.
+    void OpenWindow();
+    // The same, with the art uploaded to the window's renderer (waiting for it to be made).
+    void OpenWindowWithArt();
+    // Opens the window if it is not yet, bound to the game; throws std::runtime_error when there is
+    // no display (no font: with the first frame). Done by the first PollInput or PresentFrame otherwise.
     void Open(GameScene& game);
     // Real time: runs the game until the player closes the window (or SIGINT / SIGTERM), which
     // quits the scene (it saves).
@@ -49,6 +57,7 @@ private:
     std::future<SpriteArt> art_;
     SdlAudioBackend audio_;
     std::unique_ptr<SdlFrontEnd> window_;
+    bool bound_ = false;
     bool firstFrame_ = true;
 };
 

@@ -29,7 +29,9 @@ bool HasGraphicsDevice() {
 }
 
 SdlFrontEnd::SdlFrontEnd(const WindowOptions& o, SpriteArt&& art)
-    : SdlFrontEnd(o, [&art] { return std::move(art); }) {}
+    : SdlFrontEnd(o, [kept = std::make_shared<SpriteArt>(std::move(art))] {
+          return std::move(*kept);
+      }) {}
 
 SdlFrontEnd::SdlFrontEnd(const WindowOptions& o, const std::function<SpriteArt()>& art) {
     // Our own handlers below turn SIGINT and SIGTERM into a tidy quit.
@@ -67,15 +69,11 @@ SdlFrontEnd::SdlFrontEnd(const WindowOptions& o, const std::function<SpriteArt()
     rendererName_ = info.name ? info.name : "?";
     // The software renderer says it waits for the display but does not: it gets the 60 Hz cap.
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
-    engine::Log::Info("window: " + video + " video, " + rendererName_ + " renderer" +
-                      (vsync_ ? " with vsync" : ", 60 Hz cap"));
-    try {
-        renderer_ = std::make_unique<Renderer>(sdl_, art());
-    } catch (...) {
-        SDL_DestroyRenderer(sdl_);
-        SDL_DestroyWindow(window_);
-        throw;
-    }
+    // Said with the first frame, and the art taken then or at the first renderer(): the window may
+    // open while the scene is built beside it, and the scene's lines come first in the log.
+    openedLine_ = "window: " + video + " video, " + rendererName_ + " renderer" +
+                  (vsync_ ? " with vsync" : ", 60 Hz cap");
+    art_ = art;
     UpdateLetterbox();
     SDL_StopTextInput();  // SDL starts with it on; UpdateTextInput decides
 
@@ -93,12 +91,21 @@ SdlFrontEnd::~SdlFrontEnd() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
+Renderer& SdlFrontEnd::renderer() {
+    if (!renderer_) {
+        renderer_ = std::make_unique<Renderer>(sdl_, art_());
+        art_ = nullptr;
+        UpdateLetterbox();
+    }
+    return *renderer_;
+}
+
 void SdlFrontEnd::UpdateLetterbox() {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GetRendererOutputSize(sdl_, &ow, &oh);
     windowBox_ = FitCanvas(static_cast<float>(ww), static_cast<float>(wh));
-    renderer_->SetLetterbox(FitCanvas(static_cast<float>(ow), static_cast<float>(oh)));
+    if (renderer_) renderer_->SetLetterbox(FitCanvas(static_cast<float>(ow), static_cast<float>(oh)));
 }
 
 void SdlFrontEnd::UpdateTextInput() {
@@ -188,6 +195,16 @@ void SdlFrontEnd::HandleEvent(const SDL_Event& e) {
             mouseDown_ = false;
             Pointer(PE::Up, 0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID || !wheel || e.wheel.y == 0) break;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            const engine::Vec2 c = WindowToCanvas(windowBox_, {static_cast<float>(mx), static_cast<float>(my)});
+            if (!InsideCanvas(c)) break;
+            const float notches = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+            wheel(engine::WheelEvent{c, notches});
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -258,8 +275,13 @@ bool SdlFrontEnd::RunOnce() {
 void SdlFrontEnd::DrawFrame() {
     const Uint64 f0 = SDL_GetPerformanceCounter();
     if (statsStart_ == 0) statsStart_ = f0;
-    if (draw) draw(*renderer_);
-    renderer_->Flush();
+    if (!openedLine_.empty()) {
+        engine::Log::Info(openedLine_);
+        openedLine_.clear();
+    }
+    Renderer& r = renderer();
+    if (draw) draw(r);
+    r.Flush();
     SDL_RenderPresent(sdl_);
     ++framesDrawn_;
     const Uint64 f1 = SDL_GetPerformanceCounter();

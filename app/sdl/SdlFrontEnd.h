@@ -5,6 +5,7 @@
 //   app.step    = [&] { game.Step(); };        // 1/60 s of game time
 //   app.draw    = [&](frontend::Renderer& r) { r.Draw(game.scene()); };
 //   app.pointer = [&](const engine::PointerEvent& e) { game.Pointer(e); };
+//   app.wheel   = [&](const engine::WheelEvent& e) { game.scene().input().PushWheel(e); };
 //   app.key     = [&](engine::Key k) { game.scene().input().PressKey(k); };
 //   app.text    = [&](const std::string& s) { game.scene().input().TypeText(s); };
 //   app.wantsText = [&] { return a text field has focus; };   // text input on only then
@@ -42,7 +43,7 @@ class SdlFrontEnd {
 public:
     // The art is uploaded to the window's renderer and not needed afterwards.
     SdlFrontEnd(const WindowOptions& options, SpriteArt&& art);
-    // The art is asked for once the window and its renderer are up (it may still be painting).
+    // The art is asked for with the first frame (it may still be painting meanwhile).
     SdlFrontEnd(const WindowOptions& options, const std::function<SpriteArt()>& art);
     ~SdlFrontEnd();
     SdlFrontEnd(const SdlFrontEnd&) = delete;
@@ -51,6 +52,7 @@ public:
     std::function<void()> step, pause, resume, quit;
     std::function<void(Renderer&)> draw;
     std::function<void(const engine::PointerEvent&)> pointer;
+    std::function<void(const engine::WheelEvent&)> wheel;  // the mouse wheel, over a canvas point
     std::function<void(engine::Key)> key;
     std::function<void(const std::string&)> text;  // typed text (UTF-8) while text input is on
     // Asked a few times a second; text input (and the on-screen keyboard where there is one)
@@ -71,7 +73,9 @@ public:
     void DrawFrame();
     void RequestQuit() { quitting_ = true; }
 
-    Renderer& renderer() { return *renderer_; }
+    // Made with the first frame or the first call, from the art (which it waits for); logs nothing,
+    // so that it may be made while another thread builds the scene.
+    Renderer& renderer();
     SDL_Window* window() const { return window_; }
     const char* rendererName() const { return rendererName_.c_str(); }
     // Frame time (draw + present) averaged over the last second, in milliseconds.
@@ -92,6 +96,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    std::function<SpriteArt()> art_;  // until the renderer is made
+    std::string openedLine_;
     std::string rendererName_;
     Letterbox windowBox_;  // window coordinates (input)
     bool vsync_ = false;

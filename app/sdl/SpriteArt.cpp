@@ -31,6 +31,29 @@ void ParallelFor(size_t n, const std::vector<size_t>& order, const std::function
     for (auto& t : helpers) t.join();
 }
 
+// Names drawn as another picture: the silhouettes, and the few pictures known by two names.
+std::unordered_map<std::string, ArtAlias> StandardAliases() {
+    std::unordered_map<std::string, ArtAlias> a;
+    const Rgba same{1, 1, 1, 1};
+    a["dim"] = {"white", same};
+    a["alert"] = {"dialog", same};
+    a["particle"] = {"particle_star", same};
+    a["particle_gold"] = {"particle_coin", same};
+    a["clear"] = {"white", Rgba{1, 1, 1, 0}};  // catches the pointer, shows nothing
+    a["icon_boost"] = {"icon_speed", same};
+    a["icon_quests"] = {"icon_quest", same};
+    a["icon_spin"] = {"icon_wheel", same};
+    a["icon_timewarp"] = {"icon_clock", same};
+    a["icon_leaderboard"] = {"icon_trophy", same};
+    for (int level = 1; level <= SpriteArt::kMachineLevels; ++level) {
+        const std::string n = std::to_string(level);
+        a["machine_off_" + n] = {"machine_" + n, kSilhouette};
+        a["truck_off_" + n] = {"truck_" + n, kSilhouette};
+        a["truck_loaded_" + n] = {"truck_" + n + "_full", same};
+    }
+    return a;
+}
+
 }  // namespace
 
 SpriteArt::SpriteArt(const TextPainter& text) {
@@ -117,27 +140,22 @@ SpriteArt::SpriteArt(const TextPainter& text) {
         Write(where[i], px.data());
     });
 
-    const Rgba same{1, 1, 1, 1};
-    aliases_["dim"] = {"white", same};
-    aliases_["alert"] = {"dialog", same};
-    aliases_["particle"] = {"particle_star", same};
-    aliases_["particle_gold"] = {"particle_coin", same};
-    aliases_["clear"] = {"white", Rgba{1, 1, 1, 0}};  // catches the pointer, shows nothing
-    aliases_["icon_boost"] = {"icon_speed", same};
-    aliases_["icon_quests"] = {"icon_quest", same};
-    aliases_["icon_spin"] = {"icon_wheel", same};
-    aliases_["icon_timewarp"] = {"icon_clock", same};
-    aliases_["icon_leaderboard"] = {"icon_trophy", same};
-    for (int level = 1; level <= kMachineLevels; ++level) {
-        const std::string n = std::to_string(level);
-        aliases_["machine_off_" + n] = {"machine_" + n, kSilhouette};
-        aliases_["truck_off_" + n] = {"truck_" + n, kSilhouette};
-        aliases_["truck_loaded_" + n] = {"truck_" + n + "_full", same};
-    }
+    aliases_ = StandardAliases();
 }
 
-SpriteArt SpriteArt::WithGameFont() {
-    return SpriteArt([](const std::string& s, int size, Bitmap& out) { return PaintTextWithFont(s, size, out); });
+const std::unordered_set<std::string>& SpriteArt::Names() {
+    static const std::unordered_set<std::string> names = [] {
+        std::unordered_set<std::string> n{"", "background"};
+        for (const ArtJob& job : InterfaceArtJobs()) n.insert(job.name);
+        for (const NamedArt& art : PaintInterfaceArt({})) n.insert(art.name);
+        for (int level = 1; level <= kMachineLevels; ++level) {
+            const std::string l = std::to_string(level);
+            n.insert({"machine_" + l, "truck_" + l, "truck_" + l + "_full"});
+        }
+        for (const auto& [name, alias] : StandardAliases()) n.insert(name);
+        return n;
+    }();
+    return names;
 }
 
 const ArtSprite* SpriteArt::Find(const std::string& name) const {

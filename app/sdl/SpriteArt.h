@@ -3,16 +3,17 @@
 //
 // Sprite names (what a SpriteRenderer's or an Image's `sprite` may say):
 //   ""  "white"  "dim"          plain rect in the widget's colour
-//   "unknown"                   neutral rounded box; any name not listed here draws as this
+//   "unknown"                   neutral rounded box; the start refuses a name not listed here
 //   "machine_<n>"               machine of level n = 1..51: it grows with the level, its colour
 //                               family changes every five levels (a tier), each level of a tier
-//                               adds a detail, and a plate on its body shows n
+//                               has an outline of its own, and a plate on its body shows n
 //   "machine_off_<n>"           the same machine as a dark silhouette (not reached yet)
 //   "truck_<n>"                 the empty truck of machine n, facing right
 //   "truck_<n>_full"            the same truck carrying its load of ore (also "truck_loaded_<n>")
 //   "truck_off_<n>"             the truck as a dark silhouette
 //   "present_normal"            red gift box with a yellow ribbon
 //   "present_golden"            shining golden gift box
+//   "present_gift"              blue gift box with a pink ribbon (the timed gift)
 //   "present_ad"                purple gift box with a play sign (opened by watching a video)
 //   "extra_gift"                a balloon carrying a small gift (the wandering extra gift)
 //   "parking_slot"              a painted parking bay    "slot_highlight"  its glowing frame
@@ -30,6 +31,8 @@
 //   "icon_gold" "icon_gem" "icon_speed" "icon_discount" "icon_earnings" "icon_present"
 //   "icon_shop" "icon_settings" "icon_trophy" "icon_wheel" "icon_clock" "icon_quest"
 //   "icon_video" "icon_star" "icon_lock" "icon_check"
+//   "icon_gauge"                a speedometer (the standing speed bonus)
+//   "icon_golden_present"       a small golden gift box (golden presents waiting for a slot)
 //   "spin_wheel_<n>"            the prize wheel of n = 4..12 equal sectors, the first at the top
 //   "spin_pointer"              the wheel's pointer
 //   "discount_10" "discount_25" "discount_45" "discount_70"   price-cut badges
@@ -40,8 +43,10 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/sdl/Bitmap.h"
@@ -80,10 +85,24 @@ public:
     // Paints everything, spread over the machine's cores; text goes through the painter (the
     // level plates and badges go without text when it is empty).
     explicit SpriteArt(const TextPainter& text = {});
-    // With the game's font (DejaVu Sans Bold).
+    // With the game's font (DejaVu Sans Bold): the art the build painted beside the window module
+    // (BakedFile) when it was painted for this very module and font, else painted now.
     static SpriteArt WithGameFont();
+    // Painted now with the game's font, whatever the build left.
+    static SpriteArt PaintWithGameFont();
+    // The build's copy of the art: rigmerge_art.bin beside the module (or program) holding this code.
+    static std::string BakedFile();
+    // Writes the art to file for the module file it was painted for (the font is the game's);
+    // false with the reason when it cannot.
+    bool SaveBaked(const std::string& file, const std::string& module, std::string* error) const;
+    // The art in file, when it was painted for this module file and the game's font as they are now.
+    static std::optional<SpriteArt> LoadBaked(const std::string& file, const std::string& module);
 
     const ArtSprite* Find(const std::string& name) const;
+    // Every name the art answers to (pictures, their second names and the ground), known without
+    // painting anything: the start checks each sprite the scene can ask for against it.
+    static const std::unordered_set<std::string>& Names();
+    static bool Has(const std::string& name) { return Names().count(name) != 0; }
     const std::vector<ArtPage>& pages() const { return pages_; }
     const std::unordered_map<std::string, ArtSprite>& sprites() const { return sprites_; }
     const std::unordered_map<std::string, ArtAlias>& aliases() const { return aliases_; }
@@ -96,6 +115,8 @@ public:
     std::vector<uint8_t> Pixels(const ArtSprite& s) const;
 
 private:
+    struct Empty {};
+    explicit SpriteArt(Empty) {}  // filled by LoadBaked
     ArtSprite Place(const std::string& name, int w, int h, int border, bool keepAspect);
     void Write(const ArtSprite& where, const uint8_t* rgba);  // safe in parallel for different sprites
 
