@@ -28,5 +28,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 BUILD_TYPE="${RIGMERGE_BUILD_TYPE:-Release}"
-cmake -S . -B build -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${RIGMERGE_CMAKE_ARGS:-} >/dev/null
-cmake --build build -j"$(nproc)"
+# Another folder and fewer build jobs on a shared machine: RIGMERGE_BUILD_DIR, RIGMERGE_JOBS.
+BUILD_DIR="${RIGMERGE_BUILD_DIR:-build}"
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${RIGMERGE_CMAKE_ARGS:-} >/dev/null
+cmake --build "$BUILD_DIR" -j"${RIGMERGE_JOBS:-$(nproc)}"

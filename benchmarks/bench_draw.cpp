@@ -75,6 +75,7 @@ void DrawFrames(benchmark::State& state, SDL_Renderer* sdl, frontend::Renderer& 
     state.counters["sprites"] = r.stats().sprites;
     state.counters["widgets"] = r.stats().widgets;
     state.counters["batches"] = r.stats().batches;
+    state.counters["fontRenders"] = r.stats().fontRenders;
 }
 
 void Software(benchmark::State& state, int w, int h, bool videoCard = false, bool wheel = false) {
