@@ -1,4 +1,5 @@
 #include "app/GameScene.h"
+#include "app/SpriteCheck.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -89,6 +90,10 @@ GameScene::GameScene(const GameConfig& config, engine::WallClock& clock)
     ui_Manager_->mergeAnimation = mergeAnimation_;
     ui_Manager_->ads_Manager = ads_Manager_;
     ui_Manager_->packagesManager = packagesManager_;
+    // The save folder is the scene's: the settings tab's save file goes through it.
+    ui_Manager_->exportSave = [this](const std::string& typed) { return ExportSave(typed); };
+    ui_Manager_->importSave = [this](const std::string& typed) { return ImportSave(typed); };
+    ui_Manager_->particles_Manager = particles_Manager_;
     // The tutorial leads through the grid and the interface; its end applies the standing bonuses.
     ui_Manager_->tutorialManager = tutorialManager_;
     tutorialManager_->gridController = gridController_;
@@ -193,11 +198,19 @@ void GameScene::Start() {
     // Creation step: first-run keys before anything reads one, then the game state.
     firstSave_->RunFirstSaveStep(game_Manager_->parkingSlots,
                                  static_cast<int>(game_Manager_->MachinesValues.size()));
+    // The player's notation and text size, before anything writes an amount.
+    ui_Manager_->InitSettings();
     // The switches are read once the first run has given them their values, so a new player hears sound.
     audio_Manager_->Audio_Init();
     audio_Manager_->InitBackGroundMusic();
     for (auto& entry : game_Manager_->MachinesValues) entry.InitializeValues(game_Manager_, gridController_);
-    mergeAnimation_->Build();
+    {
+        // The reveal plays in the new-machine dialog, round the centre of its stage.
+        engine::GameObject* stage = widgets_.Find("MachineUpgrade_Gui.stage");
+        const engine::Vec3 centre =
+            stage ? camera_.ScreenToWorld(engine::CanvasRect(*stage).center()) : engine::Vec3{0, 0.5f, 0};
+        mergeAnimation_->Build(stage, centre);
+    }
     {
         // The experience particles fly to the level bar.
         engine::Rect bar = engine::CanvasRect(*ui_Manager_->main_Gui.backgroundInfoFilled_Img->gameObject());
@@ -234,23 +247,96 @@ void GameScene::Start() {
     machineAdManager_->StartOffer();
     // Events are kept from here on; the first can only follow a finished video.
     analytics_Manager_->Start();
+    // Everything that can be drawn is built: a picture the art lacks stops the start here, before
+    // the first frame, instead of showing as a plain box.
+    if (config_.spriteExists) CheckSprites(*this, config_.spriteExists);
 }
 
 void GameScene::Step() {
+    if (imported_) return;
     scene_.Step();
     // Triggers see where this step's tweens have moved the trucks.
     physics_.Step();
+    // Between two steps nothing is half done: the save can change hands.
+    if (pendingImport_) InstallImport();
 }
 
 void GameScene::Pointer(const engine::PointerEvent& e) {
+    if (imported_) return;
     scene_.input().Push(e);
 }
 
 engine::Vec2 GameScene::WorldToScreen(engine::Vec3 world) const { return camera_.WorldToScreen(world); }
 
-void GameScene::Pause() { game_Manager_->OnApplicationPause(true); }
+void GameScene::Pause() {
+    if (!imported_) game_Manager_->OnApplicationPause(true);
+}
 
-void GameScene::Resume() { game_Manager_->OnApplicationPause(false); }
+void GameScene::Resume() {
+    if (!imported_) game_Manager_->OnApplicationPause(false);
+}
+
+std::string GameScene::ExportSave(const std::string& typed) {
+    game_Manager_->SaveGold();
+    store_->Flush();
+    std::string why;
+    const std::optional<std::string> file =
+        engine::SaveArchive::ExportPath(typed, config_.dataDir, clock_, &why);
+    if (!file || !engine::SaveArchive::Export(*store_, config_.dataDir, *file, &why))
+        return "Not exported: " + why;
+    return "Exported to " + *file;
+}
+
+std::string GameScene::ImportSave(const std::string& typed) {
+    if (pendingImport_) return "Importing " + pendingImportFrom_;
+    std::string file, why;
+    std::optional<engine::SaveArchive::Pair> pair =
+        engine::SaveArchive::Read(typed, config_.dataDir, clock_, &file, &why);
+    if (!pair) return "Not imported: " + why + ". Nothing was changed.";
+    pendingImport_ = std::move(pair);
+    pendingImportFrom_ = file;
+    return "Importing " + file;
+}
+
+void GameScene::InstallImport() {
+    const engine::SaveArchive::Pair pair = std::move(*pendingImport_);
+    pendingImport_.reset();
+    engine::Text& answer = *ui_Manager_->career_Gui.saveFile_Txt;
+    // The game as it stands is saved and kept first, as a quit would save it.
+    game_Manager_->OnApplicationQuit();
+    if (!store_->SaveProblem().empty()) {
+        answer.text = "Not imported: this game cannot be saved first (" + store_->SaveProblem() +
+                      "). Nothing was changed.";
+        return;
+    }
+    std::string problem;
+    const std::string backup = engine::SaveFolder::KeepBackupNow(config_.dataDir, *store_, clock_, &problem);
+    if (!problem.empty()) {
+        answer.text =
+            "Not imported: no backup of this game could be kept (" + problem + "). Nothing was changed.";
+        return;
+    }
+    // From here on this scene's game is the one replaced: it stands still and saves nothing.
+    imported_ = quitted_ = true;
+    Stores::Bind(nullptr, nullptr, nullptr);
+    secure_.reset();
+    store_.reset();
+    std::string why;
+    const bool installed = engine::SaveArchive::Install(pair, config_.dataDir, &why);
+    // The folder opens as a start opens it: a pair that did not land whole gives the newest backup back.
+    engine::SaveFolder save = engine::SaveFolder::Open(config_.dataDir, clock_);
+    store_ = std::move(save.plain);
+    secure_ = std::move(save.secure);
+    Stores::Bind(store_.get(), secure_.get(), &clock_);
+    const std::string kept = backup.empty() ? std::string()
+                                            : " The game it replaced is kept in " +
+                                                  std::filesystem::absolute(backup).string() + ".";
+    answer.text = installed
+                      ? "Imported " + pendingImportFrom_ + "." + kept + " Start the game again to play it."
+                      : "Not imported: " + why + "." + kept + " Start the game again.";
+    importNotice_ = answer.text;
+    engine::Log::Info("GameScene: " + answer.text);
+}
 
 void GameScene::Quit() {
     if (quitted_) return;

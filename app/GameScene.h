@@ -1,13 +1,16 @@
 // The one scene of the game: builds every manager from the content files, runs the start-up
 // order, steps on the fixed 60 Hz clock and answers the application's pause, return and quit.
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Clock.h"
 #include "engine/Camera.h"
 #include "engine/EncryptedStore.h"
 #include "engine/Physics2D.h"
+#include "engine/SaveArchive.h"
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
 #include "engine/Widgets.h"
@@ -35,6 +38,9 @@ struct GameConfig {
     std::string dataDir;
     std::string assetsDir;
     uint64_t seed = 1;
+    // Whether the art paints a sprite of this name. Given (the runs that draw), the start stops
+    // with a content error naming the first sprite the scene or the content asks for that it lacks.
+    std::function<bool(const std::string&)> spriteExists = nullptr;
 };
 
 class GameScene {
@@ -73,16 +79,30 @@ public:
     Analytics_Manager& analytics() { return *analytics_Manager_; }
     PackagesManager& packages() { return *packagesManager_; }
     TutorialManager& tutorial() { return *tutorialManager_; }
+    MergeAnimation& merges() { return *mergeAnimation_; }
     engine::WallClock& clock() { return clock_; }
     bool quitted() const { return quitted_; }
     // What opening the save did that the player should hear about (a backup restored), or empty.
     const std::string& saveNotice() const { return saveNotice_; }
     engine::SettingsStore& store() { return *store_; }
 
+    // The save file of the settings tab; each returns what to tell the player. An export writes
+    // the save as committed now (gold saved first) where ExportPath says; an import checks the
+    // file whole and, only when it is good, replaces the save at the end of the step, after the
+    // game has saved and kept a backup of the save it replaces.
+    std::string ExportSave(const std::string& typed);
+    std::string ImportSave(const std::string& typed);
+    // True once an import replaced the save: the scene stands still and saves nothing more (its
+    // game is the one replaced), quitted() holds, and the game is started again to play the import.
+    bool imported() const { return imported_; }
+    // What the import did, once it ran (the text the settings tab shows).
+    const std::string& importNotice() const { return importNotice_; }
+
 private:
     // Who hears each change of the game, in the order they hear it (GameScene_Events.cpp).
     void ConnectListeners();
     void LoadContent();
+    void InstallImport();
 
     GameConfig config_;
     engine::WallClock& clock_;
@@ -112,4 +132,8 @@ private:
     TutorialManager* tutorialManager_ = nullptr;
     bool quitted_ = false;
     std::string saveNotice_;
+    std::optional<engine::SaveArchive::Pair> pendingImport_;
+    std::string pendingImportFrom_;
+    bool imported_ = false;
+    std::string importNotice_;
 };

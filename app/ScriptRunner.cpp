@@ -34,6 +34,19 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
+// "540x960": digits only, from 90x160 up to 2160x3840.
+bool ParsePictureSize(const std::string& s, int* width, int* height) {
+    const size_t x = s.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 == s.size() || x > 4 || s.size() - x - 1 > 4) return false;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (i != x && (s[i] < '0' || s[i] > '9')) return false;
+    const int w = std::stoi(s.substr(0, x)), h = std::stoi(s.substr(x + 1));
+    if (w < 90 || w > 2160 || h < 160 || h > 3840) return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
 // A plain decimal: digits, then at most one point followed by digits ("2", "0.25").
 bool ParsePlainNumber(const std::string& s, double* out) {
     const size_t point = s.find('.');
@@ -207,6 +220,10 @@ std::optional<ScriptCommand> ScriptParser::Next(std::string raw) {
         expect(1, "tap TARGET");
     } else if (c.verb == "drag") {
         expect(2, "drag FROM TO");
+    } else if (c.verb == "wheel") {
+        expect(2, "wheel up|down TARGET");
+        if (c.args[0] != "up" && c.args[0] != "down")
+            throw ScriptError(number, "wheel: \"" + c.args[0] + "\" is not up or down");
     } else if (c.verb == "key") {
         expect(1, "key escape|up|down|backspace|return");
         if (!KeyNamed(c.args[0]))
@@ -220,7 +237,14 @@ std::optional<ScriptCommand> ScriptParser::Next(std::string raw) {
         if (!result && !ready) throw ScriptError(number, std::string("usage: ") + usage);
     } else if (c.verb == "pause" || c.verb == "resume" || c.verb == "quit") {
         expect(0, c.verb.c_str());
-    } else if (c.verb == "dump" || c.verb == "screenshot" || c.verb == "trace") {
+    } else if (c.verb == "screenshot") {
+        // The canvas's 1080 x 1920, or another size such as the window's 540 x 960.
+        const char* usage = "usage: screenshot FILE [WIDTHxHEIGHT]";
+        if (c.args.empty() || c.args.size() > 2) throw ScriptError(number, usage);
+        if (c.args.size() == 2 && !ParsePictureSize(c.args[1], &c.width, &c.height))
+            throw ScriptError(number, "screenshot: \"" + c.args[1] +
+                                          "\" is not a size from 90x160 to 2160x3840 (WIDTHxHEIGHT, digits only)");
+    } else if (c.verb == "dump" || c.verb == "sheet" || c.verb == "trace") {
         expect(1, (c.verb + " FILE").c_str());
     } else {
         throw ScriptError(number, "unknown command \"" + c.verb + "\"");
@@ -228,6 +252,7 @@ std::optional<ScriptCommand> ScriptParser::Next(std::string raw) {
     if (c.verb == "tap" || c.verb == "drag")
         for (const auto& target : c.args)
             if (target.find(',') != std::string::npos) ParsePoint(target, number);
+    if (c.verb == "wheel" && c.args[1].find(',') != std::string::npos) ParsePoint(c.args[1], number);
     return c;
 }
 
@@ -329,6 +354,11 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
         }
         game_.Pointer({PointerEvent::Up, c.pointer, to});
         Wait(1.0 / 60.0);
+    } else if (c.verb == "wheel") {
+        // One notch of the mouse wheel over the target.
+        const engine::Vec2 p = TargetPoint(c.args[1], c.line);
+        game_.scene().input().PushWheel({p, c.args[0] == "up" ? 1.0f : -1.0f});
+        Wait(1.0 / 60.0);
     } else if (c.verb == "key") {
         game_.scene().input().PressKey(*KeyNamed(c.args[0]));
         Wait(1.0 / 60.0);
@@ -365,7 +395,11 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
         }
     } else if (c.verb == "screenshot") {
         if (!screenshot) throw ScriptError(c.line, "screenshot: this build has no renderer");
-        Screenshot(c.args[0], c.line);
+        const int w = c.width, h = c.height;
+        Picture(c.verb, [this, w, h](const std::string& file) { return screenshot(file, w, h); }, c.args[0], c.line);
+    } else if (c.verb == "sheet") {
+        if (!machineSheet) throw ScriptError(c.line, "sheet: this build has no renderer");
+        Picture(c.verb, machineSheet, c.args[0], c.line);
     }
 }
 
@@ -382,11 +416,12 @@ void ScriptRunner::Dump(const std::string& file, int line) {
         throw ScriptWriteError(line, "dump: cannot write to standard output" + Reason());
 }
 
-// The frame goes to a scratch file first and is checked whole, then written with every step
+// The picture goes to a scratch file first and is checked whole, then written with every step
 // checked, so that a full disk or a missing folder is never reported as a saved picture.
-void ScriptRunner::Screenshot(const std::string& file, int line) {
+void ScriptRunner::Picture(const std::string& verb, const std::function<bool(const std::string&)>& draw,
+                           const std::string& file, int line) {
     auto fail = [&](const std::string& why) {
-        throw ScriptWriteError(line, "screenshot: cannot write \"" + file + "\"" + why);
+        throw ScriptWriteError(line, verb + ": cannot write \"" + file + "\"" + why);
     };
     std::error_code ec;
     std::string scratch = (std::filesystem::temp_directory_path(ec) / "rigmerge-shot-XXXXXX").string();
@@ -394,7 +429,7 @@ void ScriptRunner::Screenshot(const std::string& file, int line) {
     if (fd < 0) fail(": no scratch file" + Reason());
     close(fd);
     std::string bytes;
-    const bool drawn = screenshot(scratch);
+    const bool drawn = draw(scratch);
     if (drawn) {
         std::ifstream in(scratch, std::ios::binary);
         std::stringstream ss;
@@ -402,6 +437,7 @@ void ScriptRunner::Screenshot(const std::string& file, int line) {
         bytes = ss.str();
     }
     std::filesystem::remove(scratch, ec);
-    if (!drawn || !WholePng(bytes)) fail(": the frame could not be drawn");
-    WriteWhole(file, bytes, line, "screenshot");
+    if (!drawn || !WholePng(bytes))
+        fail(verb == "sheet" ? ": the sheet could not be painted" : ": the frame could not be drawn");
+    WriteWhole(file, bytes, line, verb);
 }

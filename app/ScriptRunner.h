@@ -34,7 +34,7 @@ private:
     int line_;
 };
 
-// A dump or screenshot that could not be written whole: the run fails (exit code 1), unlike a
+// A dump, screenshot or sheet that could not be written whole: the run fails (exit code 1), unlike a
 // bad line (exit code 2). Carries the line number; the message names the file.
 class ScriptWriteError : public std::runtime_error {
 public:
@@ -58,6 +58,7 @@ struct ScriptCommand {
     std::vector<std::string> args;
     double number = 0;  // seconds of wait and clock
     int pointer = 0;    // the pointer of tap and drag ("tap#2": 2)
+    int width = 1080, height = 1920;  // the picture of a screenshot ("540x960"), the canvas's by default
 };
 
 // Checks one line after another the way a whole script is checked: the line numbers count on,
@@ -89,15 +90,20 @@ public:
     // Advances game time step by step; the wall clock moves along with it.
     void Wait(double seconds);
 
-    // Draws the current frame into a PNG file, false when it cannot; set by the front end
-    // (without it the screenshot command stops the script).
-    std::function<bool(const std::string& file)> screenshot;
+    // Draws the current frame into a PNG file of width x height pixels, false when it cannot; set
+    // by the front end (without it the screenshot command stops the script).
+    std::function<bool(const std::string& file, int width, int height)> screenshot;
+    // Paints the contact sheet of every machine level into a PNG file, false when it cannot; set
+    // by the front end like the screenshot.
+    std::function<bool(const std::string& file)> machineSheet;
 
 private:
     void Execute(const ScriptCommand& c);
     void AfterCommand();
     void Dump(const std::string& file, int line);
-    void Screenshot(const std::string& file, int line);
+    // A picture drawn by draw into a scratch file, then written whole ("screenshot", "sheet").
+    void Picture(const std::string& verb, const std::function<bool(const std::string&)>& draw, const std::string& file,
+                 int line);
     engine::Vec2 TargetPoint(const std::string& target, int line);
 
     GameScene& game_;

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "content/Tags.h"
 #include "economy/CalculationUtility.h"
 #include "economy/Game_Manager.h"
 #include "engine/Camera.h"
+#include "engine/Colliders.h"
 #include "engine/GameObject.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
@@ -53,7 +55,7 @@ void GridController::SetParkingSlots() {
     const int old = parkingSlots;
     if (old > 14) return;  // full size already
     const int level = game_Manager ? game_Manager->playerLevel : 1;
-    parkingSlots = std::min(level + 3, 15);
+    parkingSlots = ParkingSlotsAt(level);
     CreateGrid();
     if (parkingSlots == old) return;
     // However many cells were added, at most one waiting present drops.
@@ -151,6 +153,20 @@ void GridController::EnableSelectedSprites() {
                              cell->currentMachine->machine_level == currentSelectedMachine->machine_level;
         cell->EnableSelectedSprite(partner);
     }
+    // The bin lights up under the machine in hand, where a release would trash it.
+    bool overTrash = false;
+    if (currentSelectedMachine && currentSelectedMachine->transform && physics) {
+        static std::vector<engine::Collider2D*> hits;
+        const engine::Vec3 at = currentSelectedMachine->transform->position();
+        physics->OverlapPointAll({at.x, at.y}, parkingSlotMask, hits);
+        overTrash = std::any_of(hits.begin(), hits.end(),
+                                [](const engine::Collider2D* c) { return c->gameObject()->tag == tag::Trash; });
+    }
+    if (overTrash == trashHighlighted) return;
+    trashHighlighted = overTrash;
+    if (trashGlow) trashGlow->SetActive(overTrash);
+    const float size = overTrash ? 1.15f : 1.0f;
+    if (trashObject) trashObject->transform().SetLocalScale({size, size, 1});
 }
 
 void GridController::RefreshNextDrillBar() { scene().events().Publish(GridWeightChanged{currentcost}); }

@@ -77,6 +77,11 @@ public:
     // (2^50), where the 32-bit weight of the first release overflowed from Machine_32 on.
     int64_t currentcost = 0;
     CustomMachine* currentSelectedMachine = nullptr;
+    // The bin lights up (its glow shown, the bin a little larger) while the machine in hand is over
+    // it, so that letting go there is no surprise.
+    engine::GameObject* trashObject = nullptr;
+    engine::GameObject* trashGlow = nullptr;
+    bool trashHighlighted = false;
     PresentSetup* currentPresentSetup = nullptr;
     int adMachinePresent = 0;
     int goldenPresents = 0;
@@ -92,6 +97,8 @@ public:
 
     // Cells.
     void SetParkingSlots();
+    // The grid's size at a player level: three slots more than the level, at most 15.
+    static int ParkingSlotsAt(int level) { return level + 3 < 15 ? level + 3 : 15; }
     void CreateGrid();
     void LoadParkingSlotSaves();
     std::optional<std::string> GetOpenCell() const;
@@ -118,6 +125,14 @@ public:
     void OnDrag(engine::Vec2 screen);
     void OnPointerUp(engine::Vec2 screen);
     void CompleteMergeAnimation(const std::string& t, const std::string& o, CustomMachine* m);
+    // The player's switch: a machine at or above the highest machine minus 2 dropped on the trash
+    // glides back to its cell and asks first (TrashConfirmationAsked) instead of going at once.
+    bool confirmTrash = false;
+    bool TrashNeedsConfirmation(int machineNumber) const;
+    // The trash the player confirmed: the machine of machineNumber on the cell goes, with its refund,
+    // as a drop on the bin would. False, changing nothing, when that cell no longer holds that
+    // machine free to go (merged, moved or trashed meanwhile).
+    bool TrashMachineOnCell(int cell, int machineNumber);
 
     // Presents.
     void PutPresentOnCell(const std::string& cellId, int level, bool withNext, PresentType type);
@@ -143,6 +158,8 @@ private:
     GridCell* Cell(const std::string& id) const;
     engine::Collider2D* PointerTest(engine::Vec2 screen, engine::LayerMask mask) const;
     void DestroyMachine(CustomMachine* m);
+    // The trash itself: the cell emptied and saved, the truck, the weight, a waiting present, the refund.
+    void TrashMachine(GridCell* c, CustomMachine* m);
     void DestroyPresent(CustomPresent* p);
     void OpenPresentLogic(const std::string& cellId);
     // Publishes the grid weight.

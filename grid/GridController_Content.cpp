@@ -80,7 +80,9 @@ void GridController::Load(const content::Node& tuning) {
 }
 
 void GridController::BuildTemplates(engine::Scene& scene, const std::vector<MachineValues>& catalogue) {
-    // The cell template: background, ghost image (child 0), highlight (child 1), level text (child 2's child).
+    // The cell template: background, ghost image (child 0), highlight (child 1). It carries no level
+    // text: the machine's picture shows its number on its plate, so a cell never shows one of its
+    // own (none to go stale when its machine leaves, none to repeat the plate).
     {
         engine::GameObject* cell = scene.CreateObject("ParkingSlotTemplate");
         cell->SetActive(false);
@@ -95,10 +97,6 @@ void GridController::BuildTemplates(engine::Scene& scene, const std::vector<Mach
         glow.width = bg.width;
         glow.height = bg.height;
         glow.sortingOrder = 2;
-        engine::GameObject* level = scene.CreateObject("Level", cell);
-        level->transform().SetLocalPosition({-0.65f, 0.65f, 0});
-        auto& levelText = scene.CreateObject("LevelText", level)->AddComponent<engine::Text>();
-        levelText.fontSize = 44;
         cell->layer = engine::Layers::NameToLayer("Obstacle");
         cell->AddComponent<engine::BoxCollider2D>().size = parkingSlotSize;
         parkingSlotTemplate = cell;
@@ -144,5 +142,16 @@ void GridController::BuildTemplates(engine::Scene& scene, const std::vector<Mach
     auto& r = trash->AddComponent<engine::SpriteRenderer>();
     r.sprite = "trash";
     r.width = r.height = 1.1f;
+    r.sortingOrder = 1;
     trash->AddComponent<engine::BoxCollider2D>().size = {1.2f, 1.2f};
+    // Its glow, shown while a machine is held over it.
+    engine::GameObject* glow = scene.CreateObject("TrashGlow", trash);
+    auto& g = glow->AddComponent<engine::SpriteRenderer>();
+    g.sprite = "glow";
+    g.color = {1, 0.42f, 0.3f, 0.9f};
+    g.width = g.height = 2.1f;
+    g.sortingOrder = 0;
+    glow->SetActive(false);
+    trashObject = trash;
+    trashGlow = glow;
 }

@@ -20,6 +20,7 @@ CustomTruck::CustomTruck(engine::GameObject* object, std::string truckId, int le
     emptyTruck = object->GetComponent<engine::SpriteRenderer>();
     fullTruck = RendererOfChild(object, 0);
     trail = RendererOfChild(object, 3);
+    boostMark = RendererOfChild(object, 4);
     truck = object->GetComponent<Truck>();
 }
 
@@ -30,7 +31,7 @@ void CustomTruck::ShowLoaded(bool loaded) {
 
 void CustomTruck::Detach() {
     dis = {};
-    emptyTruck = fullTruck = trail = nullptr;
+    emptyTruck = fullTruck = trail = boostMark = nullptr;
     sceneObject = nullptr;
     transform = nullptr;
     truck = nullptr;

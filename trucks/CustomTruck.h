@@ -16,13 +16,15 @@ struct Truck;
 class CustomTruck {
 public:
     // Names the object after the id, tags it "Truck" and finds its parts: its own renderer (the
-    // empty truck), child 0 (the loaded truck), child 3 (the speed trail) and the Truck component.
+    // empty truck), child 0 (the loaded truck), child 3 (the speed trail), child 4 (the mark of a
+    // tap boost) and the Truck component.
     CustomTruck(engine::GameObject* object, std::string truckId, int level);
 
     engine::TweenHandle dis;  // the running path motion; null until the truck enters the road
     engine::SpriteRenderer* emptyTruck = nullptr;
     engine::SpriteRenderer* fullTruck = nullptr;
     engine::SpriteRenderer* trail = nullptr;
+    engine::SpriteRenderer* boostMark = nullptr;  // shown over the truck while its tap boost runs
     engine::GameObject* sceneObject = nullptr;
     engine::Transform* transform = nullptr;
     Truck* truck = nullptr;

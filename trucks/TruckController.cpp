@@ -155,6 +155,7 @@ void TruckController::SetExitPath(CustomTruck& truck) {
 void TruckController::RemoveFromRoad(const std::string& id) {
     auto it = trucks.find(id);
     if (it == trucks.end()) return;
+    if (it->second->boostMark) scene().tweens().KillTarget(&it->second->boostMark->gameObject()->transform());
     scene().Destroy(it->second->sceneObject);
     it->second->Detach();
     gone_.push_back(std::move(it->second));
@@ -197,6 +198,13 @@ void TruckController::InstantSpeedBoost(const std::string& id) {
     truck->instantBoost = instantBoost;
     ApplyTimeScale(*truck);
     EnableTrail(*truck);
+    // The tap shows: the bolt pops up over the truck and stays while the boost runs.
+    if (truck->boostMark) {
+        truck->boostMark->enabled = true;
+        engine::Transform& mark = truck->boostMark->gameObject()->transform();
+        mark.SetLocalScale({0.2f, 0.2f, 1});
+        scene().tweens().Scale(mark, {1, 1, 1}, 0.25f).SetEase(engine::Ease::OutBack);
+    }
     scene().events().Publish(TruckBoostChanged{truck->machine_level});
     if (audio_Manager) audio_Manager->Boost();
     scene().routines().Start(this, DisableInstantSpeedBoost(id));
@@ -209,6 +217,7 @@ engine::Routine TruckController::DisableInstantSpeedBoost(std::string id) {
     truck->instantBoost = 0;
     ApplyTimeScale(*truck);
     EnableTrail(*truck);
+    if (truck->boostMark) truck->boostMark->enabled = false;
     scene().events().Publish(TruckBoostChanged{truck->machine_level});
 }
 

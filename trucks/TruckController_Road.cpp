@@ -184,6 +184,14 @@ engine::GameObject* BuildTruckTemplate(engine::Scene& scene, const TruckLook& lo
     trail->height = look.trailSize.y;
     trail->sortingOrder = look.sortingOrder - 2;
     trail->enabled = false;
+
+    // The tap boost's mark: a bolt on the truck's back, for as long as the boost runs (centred, so
+    // that it stays on the road however the truck turns).
+    engine::SpriteRenderer* mark = child("BoostMark", {0, 0});
+    mark->sprite = "icon_speed";
+    mark->width = mark->height = look.size.y * 0.7f;
+    mark->sortingOrder = look.sortingOrder + 3;
+    mark->enabled = false;
     return body;
 }
 

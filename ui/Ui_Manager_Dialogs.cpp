@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/Widgets.h"
+#include "grid/GridController.h"
 #include "persistence/Stores.h"
 #include "ui/Ui_Manager.h"
 
@@ -21,9 +22,21 @@ void Ui_Manager::OpenLevelUp(int level) {
     tweens.Scale(*d.levelRect, {1, 1, 1}, 0.5f).SetEase(engine::Ease::OutBack);
     d.newParkingImg->color.a = 0;
 
+    // The gems the closing pays, said at once; the new slots fade in with their picture.
+    const auto reward = d.ClaimReward(level);
+    const bool gems = reward && reward->rewardType == RewardType::Gems && reward->rewardValue > 0;
+    d.gems_Txt->gameObject()->SetActive(gems);
+    d.gems_Icon->SetActive(gems);
+    if (gems) d.gems_Txt->text = "+" + std::to_string(reward->rewardValue) + " gems";
+    const int slots = GridController::ParkingSlotsAt(level) - GridController::ParkingSlotsAt(level - 1);
+    d.newParking_Txt->gameObject()->SetActive(level <= 12 && slots > 0);
+    d.newParking_Txt->text = "+" + std::to_string(slots) + (slots == 1 ? " parking slot" : " parking slots");
+    d.newParking_Txt->color.a = 0;
+
     float ready = 0;
     if (level <= 12) {
         tweens.Fade(d.newParkingImg, d.newParkingImg->color.a, 1, 0.5f).SetDelay(0.5f);
+        tweens.Fade(d.newParking_Txt, d.newParking_Txt->color.a, 1, 0.5f).SetDelay(0.5f);
         d.barImage->fillAmount = (level - 1) / 15.0f;
         tweens.Fill(d.barImage, d.barImage->fillAmount, level / 15.0f, 0.5f).SetDelay(1.0f);
         ready = 1.0f;

@@ -127,6 +127,29 @@ Bitmap Bolt(int s) {
     return b;
 }
 
+// A speedometer: a dial with coloured bands and its needle far to the right (the standing speed bonus).
+Bitmap Gauge(int s) {
+    Bitmap b(s, s);
+    const float m = s * 0.5f, cy = s * 0.56f, R = s * 0.4f;
+    b.Circle(m, m + 3, s * 0.45f, Rgba{0, 0, 0, 0.3f}, 5);
+    b.Circle(m, m, s * 0.45f, Paint::Vertical(Hex(0x5FB6FF), Hex(0x2A6FD6), 0, static_cast<float>(s)));
+    b.Circle(m, cy, R, Hex(0x1E2A38));
+    // The dial's bands from slow (left) to fast (right), over the upper part of the circle.
+    const Rgba bands[] = {Hex(0x63C24A), Hex(0xFFD54A), Hex(0xF08A24), Hex(0xE0524F)};
+    for (int i = 0; i < 12; ++i) {
+        const float a0 = 3.1416f + i * 3.1416f / 12, a1 = a0 + 3.1416f / 12 + 0.02f;
+        const float r0 = R * 0.72f, r1 = R * 0.92f;
+        b.Polygon({{m + r0 * std::cos(a0), cy + r0 * std::sin(a0)}, {m + r1 * std::cos(a0), cy + r1 * std::sin(a0)},
+                   {m + r1 * std::cos(a1), cy + r1 * std::sin(a1)}, {m + r0 * std::cos(a1), cy + r0 * std::sin(a1)}},
+                  bands[i / 3]);
+    }
+    const float a = -0.55f;  // the needle, well into the fast side
+    b.Line(m, cy, m + R * 0.78f * std::cos(a), cy + R * 0.78f * std::sin(a), s * 0.06f, kWhite);
+    b.Circle(m, cy, s * 0.07f, kWhite);
+    b.Circle(m, cy, s * 0.035f, Hex(0xE0524F));
+    return b;
+}
+
 Bitmap Tag(int s) {
     Bitmap b(s, s);
     b.Polygon({{s * 0.12f, s * 0.5f}, {s * 0.36f, s * 0.2f}, {s * 0.88f, s * 0.2f}, {s * 0.88f, s * 0.8f}, {s * 0.36f, s * 0.8f}},
@@ -640,6 +663,8 @@ std::vector<ArtJob> InterfaceArtJobs() {
     job("icon_discount", [] { return Tag(96); }, 0, true);
     job("icon_earnings", [] { return Earnings(96); }, 0, true);
     job("icon_present", [] { return Present(96, Hex(0xE0524F), Hex(0xFFD23F), false, false); }, 0, true);
+    job("icon_gauge", [] { return Gauge(96); }, 0, true);
+    job("icon_golden_present", [] { return Present(96, Hex(0xF2C230), kWhite, true, false); }, 0, true);
     job("icon_shop", [] { return IconShop(112); }, 0, true);
     job("icon_settings", [] { return IconSettings(112); }, 0, true);
     job("icon_trophy", [] { return IconTrophy(112); }, 0, true);
@@ -651,6 +676,8 @@ std::vector<ArtJob> InterfaceArtJobs() {
     job("icon_lock", [] { return IconLock(96); }, 0, true);
     job("icon_check", [] { return IconCheck(96); }, 0, true);
     job("present_normal", [] { return Present(160, Hex(0xE0524F), Hex(0xFFD23F), false, false); }, 0, true);
+    // The timed gift: a blue box with a pink ribbon, told apart from a purchase's and a golden one.
+    job("present_gift", [] { return Present(160, Hex(0x3D8BF0), Hex(0xFF8AC8), false, false); }, 0, true);
     job("present_golden", [] { return Present(160, Hex(0xF2C230), kWhite, true, false); }, 0, true);
     job("present_ad", [] { return Present(160, Hex(0x6C63E0), Hex(0x7CF0C8), false, true); }, 0, true);
     job("extra_gift", [] { return ExtraGift(128, 192); }, 0, true);
