@@ -1,5 +1,7 @@
 #include "grid/MergeAnimation.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Routines.h"
 #include "engine/Scene.h"
@@ -30,10 +32,12 @@ void UnlockMergeData::LockUI() {
 
 std::unique_ptr<engine::Component> MergeAnimation::Clone() const { return std::make_unique<MergeAnimation>(); }
 
-void MergeAnimation::Build() {
+void MergeAnimation::Build(engine::GameObject* stageParent, engine::Vec3 centre) {
     engine::Scene& scene = *gameObject()->scene();
+    engine::GameObject* parent = stageParent ? stageParent : gameObject();
+    auto at = [centre](float dx) { return engine::Vec3{centre.x + dx, centre.y, 0}; };
     auto stage = [&](const char* name, engine::Vec3 pos, engine::SpriteRenderer*& sr) {
-        engine::GameObject* o = scene.CreateObject(name, gameObject());
+        engine::GameObject* o = scene.CreateObject(name, parent);
         o->transform().SetPosition(pos);
         sr = &o->AddComponent<engine::SpriteRenderer>();
         sr->width = sr->height = 3.2f;
@@ -41,12 +45,12 @@ void MergeAnimation::Build() {
         o->SetActive(false);
         return &o->transform();
     };
-    drill1 = stage("Drill1", {-0.9f, 0.5f, 0}, sr1);
-    drill2 = stage("Drill2", {0.9f, 0.5f, 0}, sr2);
-    drill3 = stage("Drill3", {0, 0.5f, 0}, sr3);
+    drill1 = stage("Drill1", at(-0.9f), sr1);
+    drill2 = stage("Drill2", at(0.9f), sr2);
+    drill3 = stage("Drill3", at(0), sr3);
     sr3->width = sr3->height = 4.0f;
-    lightningAnimation = scene.CreateObject("Lightning", gameObject());
-    lightningAnimation->transform().SetPosition({0, 0.5f, 0});
+    lightningAnimation = scene.CreateObject("Lightning", parent);
+    lightningAnimation->transform().SetPosition(at(0));
     auto& bolt = lightningAnimation->AddComponent<engine::SpriteRenderer>();
     bolt.sprite = "lightning";
     bolt.width = 3.0f;
@@ -84,6 +88,11 @@ bool MergeAnimation::UnlockData(int n, bool withGlow) {
     for (int k = 3; k < n; ++k) unlockData[k - 3].LockUI();
     unlockData[n - 3].Unlock(withGlow);
     return true;
+}
+
+const UnlockMergeData* MergeAnimation::RecordOf(int n) const {
+    if (n < 3) return nullptr;
+    return &unlockData[static_cast<size_t>(std::min(n, 8) - 3)];
 }
 
 void MergeAnimation::OpenNewDrill() {

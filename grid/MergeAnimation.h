@@ -43,12 +43,16 @@ public:
     // changes nothing then.
     void LoadUnlocks(const content::Node& tuning,
                      const std::function<engine::GameObject*(const std::string&)>& findWidget);
-    // Builds the three stage objects and the lightning in the scene and takes their rest state.
-    void Build();
+    // Builds the three stage objects and the lightning round centre (world) and takes their rest
+    // state. Made under stageParent when given (the new-machine dialog, so that they show above
+    // its dim), else under this manager.
+    void Build(engine::GameObject* stageParent = nullptr, engine::Vec3 centre = {0, 0.5f, 0});
     void Animation1(const std::string& oldSprite, const std::string& newSprite, engine::Vec3 position, int exp,
                     int newLevel);
     void CloseAnimation();
     bool UnlockData(int machineNumber, bool withGlow);
+    // The record a new machine number unlocks (the last one from 8 on); null below 3.
+    const UnlockMergeData* RecordOf(int machineNumber) const;
     void LockEverything(int highestMachine);
     void OpenNewDrill();
 

@@ -32,6 +32,8 @@ void MergeAnimation::LoadUnlocks(const content::Node& tuning,
                 out.push_back(obj);
             }
         };
+        records[i].featureName = r.Text("name", 24, content::TextKind::Label);
+        records[i].featurePicture = r.Text("picture", 64);
         objects("objects", records[i].unlockGOs);
         objects("announce", records[i].unlockUIGOs);
         if (records[i].unlockGOs.empty()) (r.ctx() / "objects").Fail("expected at least one object");

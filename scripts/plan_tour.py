@@ -42,7 +42,12 @@ def play(binary, lines, work):
 def next_moves(state):
     gui = state["whichGuiIsOpen"]
     if gui in CLOSERS:
-        return ["wait 3.5", "tap " + CLOSERS[gui], "wait 0.5"]
+        shots = []
+        if gui == "MachineUpgrade_Gui" and state["highestMachine"] == 4:
+            # The first reveal that names a feature button, in the canvas and in the window.
+            shots = ["screenshot /tmp/rigmerge-tour/05d_machine4_unlocks.png",
+                     "screenshot /tmp/rigmerge-tour/05d_machine4_unlocks_540.png 540x960"]
+        return ["wait 3.5"] + shots + ["tap " + CLOSERS[gui], "wait 0.5"]
     if gui != "Main_Gui":
         return ["wait 0.5"]
     if state["widgets"].get("Rate_Gui.thisPanel", {}).get("active"):
@@ -64,7 +69,11 @@ def next_moves(state):
     if any(not c["machine"] and not c["present"] for c in state["cells"]):
         return ["tap Main_Gui.buyMachine_Btn", "wait 0.1"]
     lowest = min((c for c in cells if c["machine"]), key=lambda c: c["machine"])
-    return ["drag %s Trash" % lowest["id"], "wait 0.6"]
+    trash = ["drag %s Trash" % lowest["id"]]
+    # A machine from the highest minus two up asks first; the answer is trash.
+    if lowest["machine"] >= state["highestMachine"] - 2:
+        trash.append("tap TrashConfirm_Gui.trash_Btn")
+    return trash + ["wait 0.6"]
 
 
 def main():

@@ -95,6 +95,24 @@ void Career_Gui::Bind(const WidgetRegistry& r) {
     r.Get<Image>("Career_Gui.sound_Toggle");
     r.Get<Image>("Career_Gui.music_Toggle");
     rate_Btn = r.Get<Button>("Career_Gui.rate_Btn");
+    notation_Toggle = r.Get<engine::Toggle>("Career_Gui.notation_Toggle");
+    largerText_Toggle = r.Get<engine::Toggle>("Career_Gui.largerText_Toggle");
+    confirmTrash_Toggle = r.Get<engine::Toggle>("Career_Gui.confirmTrash_Toggle");
+    for (const char* name : {"Career_Gui.notation_Toggle", "Career_Gui.largerText_Toggle", "Career_Gui.confirmTrash_Toggle"})
+        r.Get<Image>(name);
+    saveFile_ITxt = r.Get<engine::InputField>("Career_Gui.saveFile_ITxt");
+    export_Btn = r.Get<Button>("Career_Gui.export_Btn");
+    import_Btn = r.Get<Button>("Career_Gui.import_Btn");
+    saveFile_Txt = r.Get<Text>("Career_Gui.saveFile_Txt");
+}
+
+void TrashConfirm_Gui::Bind(const WidgetRegistry& r) {
+    thisPanel = r.Object("TrashConfirm_Gui.thisPanel");
+    title_Txt = r.Get<Text>("TrashConfirm_Gui.title_Txt");
+    body_Txt = r.Get<Text>("TrashConfirm_Gui.body_Txt");
+    trash_Btn = r.Get<Button>("TrashConfirm_Gui.trash_Btn");
+    keep_Btn = r.Get<Button>("TrashConfirm_Gui.keep_Btn");
+    background_Btn = r.Get<Button>("TrashConfirm_Gui.background_Btn");
 }
 
 void Career_Gui::ShowToggle(engine::Toggle& toggle, bool on) const {
@@ -115,6 +133,9 @@ void LevelUp_Gui::Bind(const WidgetRegistry& r) {
     background_Btn = r.Get<Button>("LevelUp_Gui.background_Btn");
     levelText = r.Get<Text>("LevelUp_Gui.levelText");
     barImage = r.Get<Image>("LevelUp_Gui.barImage");
+    gems_Txt = r.Get<Text>("LevelUp_Gui.gems_Txt");
+    gems_Icon = r.Object("LevelUp_Gui.gems_Icon");
+    newParking_Txt = r.Get<Text>("LevelUp_Gui.newParking_Txt");
 }
 
 void Rate_Gui::Bind(const WidgetRegistry& r) {
@@ -157,6 +178,8 @@ void MachineUpgrade_Gui::Bind(const WidgetRegistry& r) {
     earningText = r.Get<Text>("MachineUpgrade_Gui.earningText");
     machineTitleText = r.Get<Text>("MachineUpgrade_Gui.machineTitleText");
     nextSpriteImage = r.Get<Image>("MachineUpgrade_Gui.nextSpriteImage");
+    unlockIcon_Img = r.Get<Image>("MachineUpgrade_Gui.unlockIcon_Img");
+    unlockName_Txt = r.Get<Text>("MachineUpgrade_Gui.unlockName_Txt");
 }
 
 void Reward_Gui::Bind(const WidgetRegistry& r) {

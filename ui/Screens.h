@@ -136,6 +136,16 @@ struct Career_Gui : Screen_Gui {
     engine::Toggle* music_Toggle = nullptr;
     std::string toggleOn = "toggle_on", toggleOff = "toggle_off";
     engine::Button* rate_Btn = nullptr;
+    // The player's conveniences on the settings tab: scientific numbers, larger text, asking before
+    // a trash, and the save file exported to or imported from the path typed (empty: the data
+    // folder), with what the last export or import did.
+    engine::Toggle* notation_Toggle = nullptr;
+    engine::Toggle* largerText_Toggle = nullptr;
+    engine::Toggle* confirmTrash_Toggle = nullptr;
+    engine::InputField* saveFile_ITxt = nullptr;
+    engine::Button* export_Btn = nullptr;
+    engine::Button* import_Btn = nullptr;
+    engine::Text* saveFile_Txt = nullptr;
     void Bind(const WidgetRegistry& r) override;
     // The picture of a switch for its state.
     void ShowToggle(engine::Toggle& toggle, bool on) const;
@@ -157,6 +167,11 @@ struct LevelUp_Gui {
     engine::Button* background_Btn = nullptr;
     engine::Text* levelText = nullptr;
     engine::Image* barImage = nullptr;
+    // What the level gives, in words: the gems paid when the dialog closes ("+5 gems", with its
+    // gem picture) and the parking slots the grid grows by ("+1 parking slot", under the picture).
+    engine::Text* gems_Txt = nullptr;
+    engine::GameObject* gems_Icon = nullptr;
+    engine::Text* newParking_Txt = nullptr;
     std::vector<RewardValues> RewardsValues;
 
     // The first reward row of a level, if any.
@@ -204,6 +219,9 @@ struct MachineUpgrade_Gui {
     engine::Text* earningText = nullptr;
     engine::Text* machineTitleText = nullptr;
     engine::Image* nextSpriteImage = nullptr;
+    // The unlocked feature in the unlocks group: its button's picture and its name.
+    engine::Image* unlockIcon_Img = nullptr;
+    engine::Text* unlockName_Txt = nullptr;
     // The two anchored positions of earningsRect, kept at start.
     engine::Vec2 topEarningPos, middleEarningPos;
     void Bind(const WidgetRegistry& r);
@@ -217,6 +235,20 @@ struct Reward_Gui {
     engine::Text* reward_Text = nullptr;
     std::string Speed_Boost_Sprite = "icon_speed", Earnings_Boost_Sprite = "icon_earnings",
                 Golden_Box_Sprite = "present_golden", Gems_Sprite = "icon_gem", Gold_Sprite = "icon_gold";
+    void Bind(const WidgetRegistry& r);
+};
+
+// The question a machine near the top of the player's machines asks before it goes in the trash.
+struct TrashConfirm_Gui {
+    engine::GameObject* thisPanel = nullptr;
+    engine::Text* title_Txt = nullptr;
+    engine::Text* body_Txt = nullptr;
+    engine::Button* trash_Btn = nullptr;
+    engine::Button* keep_Btn = nullptr;
+    engine::Button* background_Btn = nullptr;  // keeps the machine, like keep_Btn
+    // The machine asked about: its cell and machine number.
+    int cell = -1;
+    int machineNumber = 0;
     void Bind(const WidgetRegistry& r);
 };
 

@@ -37,6 +37,7 @@ class Ads_Manager;
 class PackagesManager;
 class TutorialManager;
 class LeaberboardPopulator;
+class Particles_Manager;
 
 class Ui_Manager : public engine::Component {
 public:
@@ -47,6 +48,8 @@ public:
     Ads_Manager* ads_Manager = nullptr;
     TutorialManager* tutorialManager = nullptr;  // the first run's guide
     PackagesManager* packagesManager = nullptr;  // the store's rating page
+    // The experience flying to the level bar, which may still open the level-up dialog.
+    Particles_Manager* particles_Manager = nullptr;
     // The side features' rewards for a video, set when those features are in the scene.
     SpinerAdReward* spinerManager = nullptr;
     ExtraGiftAdReward* extraGiftManager = nullptr;
@@ -60,6 +63,7 @@ public:
     Career_Gui career_Gui;
     LevelUp_Gui levelUp_Gui;
     Rate_Gui rate_Gui;
+    TrashConfirm_Gui trashConfirm_Gui;
     Alert_Gui alert_Gui;
     Shop_Gui shop_Gui;
     Animation_Gui animation_Gui;
@@ -180,6 +184,28 @@ public:
     void HandleMusic(bool on);
     void Rate();
 
+    // The settings tab's conveniences (Ui_Manager_Settings.cpp): how amounts are written, larger
+    // text, the question before a trash, and the save file. Each switch is saved as it changes.
+    void BindSettingsControls();
+    // The saved settings applied, and shown on their switches, before the switches listen.
+    void InitSettings();
+    void HandleNumberNotation(bool scientific);
+    void HandleLargerText(bool on);
+    void HandleConfirmTrash(bool on);
+    // Every amount on screen written again, in the notation of now.
+    void RefreshAmounts();
+    // The save file to or from the path typed (empty: the data folder); the answer, where it went
+    // or why nothing changed, is shown under the buttons.
+    void ExportSave();
+    void ImportSave();
+    // What the save file's buttons do, set by the scene that owns the save folder: each returns
+    // the answer to show.
+    std::function<std::string(const std::string& path)> exportSave, importSave;
+    // The trash's question, and its two answers.
+    void OnTrashConfirmationAsked(const TrashConfirmationAsked& e);
+    void ConfirmTrash();
+    void KeepMachine();
+
     // Heads-up display.
     void SetGoldText(std::array<double, 2> oldAndNew);
     void SetProductionText(double perSecond);
@@ -206,7 +232,10 @@ public:
     void OpenLevelUp(int level);
     void LevelUpIsOpen();
     void CloseLevelUp();
+    // The rate dialog waits until no dialog is open (nor an experience on its way to a level-up),
+    // then shows once; its flag is written as it shows.
     void OpenRate(int highestLevel);
+    bool RateWaiting() const { return rateWaiting_; }
 
     // The grid's notices and the next-machine display.
     void BindGridButtons();
@@ -324,6 +353,9 @@ public:
 private:
     // The store's problem version the warning was last written for (none yet: the first step writes it).
     unsigned saveProblemShown_ = ~0u;
+    bool rateWaiting_ = false;
+    bool DialogOpen() const;
+    void ShowRate();
     Screen_Gui* ScreenFor(WhichGuiIsOpen state);
     // The one-time gems of a reward link, then its page (flag: the link's saved reward flag).
     void LinkReward(bool (*loadFlag)(), void (*saveFlag)(bool), engine::GameObject* badge, const std::string& address);

@@ -117,6 +117,11 @@ void Ui_Manager::MachineUpgradeIsOpen(int m, bool hasUnlock) {
     d.earningsCanvasGroup->alpha = 0;
     tweens.Fade(d.earningsCanvasGroup, d.earningsCanvasGroup->alpha, 1, 0.3f).SetDelay(delay);
     if (hasUnlock) {
+        // Which feature came, by its name and its button's picture.
+        if (const UnlockMergeData* record = mergeAnimation ? mergeAnimation->RecordOf(m) : nullptr) {
+            d.unlockName_Txt->text = record->featureName;
+            d.unlockIcon_Img->sprite = record->featurePicture;
+        }
         d.unlocksCanvasGroup->alpha = 0;
         tweens.Fade(d.unlocksCanvasGroup, d.unlocksCanvasGroup->alpha, 1, 0.3f).SetDelay(delay + 0.35f);
         delay += 0.35f;

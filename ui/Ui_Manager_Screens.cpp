@@ -124,6 +124,12 @@ void Ui_Manager::Update() {
     if (Stores::SaveProblemVersion() != saveProblemShown_) RefreshSaveProblem();
     // The speed boost's countdown, only while it runs.
     if (boost_Gui.enabled) boost_Gui.Step(gameObject()->scene()->time().deltaTime());
+    // The rate dialog that waited for the dialogs to close, with its flag in one commit.
+    if (rateWaiting_ && !DialogOpen()) {
+        Stores::Action action;
+        ShowRate();
+        Stores::Flush();
+    }
 }
 
 std::function<void()> Ui_Manager::WithClick(std::function<void()> action) {
@@ -290,6 +296,12 @@ void Ui_Manager::Android_BackButton() {
     // A video showing covers everything: the back key closes it, as its close control does.
     if (adVideo_Gui.thisPanel->activeSelf()) {
         if (ads_Manager) ads_Manager->CloseVideo();
+        return;
+    }
+    // The trash's question keeps the machine, as its keep button does.
+    if (trashConfirm_Gui.thisPanel->activeSelf()) {
+        KeepMachine();
+        if (audio_Manager) audio_Manager->MenuBack();
         return;
     }
     // The reward dialog lies above any screen and goes first, silently.

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <stdexcept>
 
 #include "app/sdl/Renderer.h"
@@ -18,9 +20,8 @@ struct Offscreen {
     SDL_Renderer* sdl = nullptr;
     std::unique_ptr<Renderer> renderer;
 
-    Offscreen() {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(engine::kCanvasWidth),
-                                                 static_cast<int>(engine::kCanvasHeight), 32, SDL_PIXELFORMAT_ARGB8888);
+    Offscreen(int width, int height) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surface) throw std::runtime_error(std::string("no surface: ") + SDL_GetError());
         sdl = SDL_CreateSoftwareRenderer(surface);
         if (!sdl) throw std::runtime_error(std::string("no software renderer: ") + SDL_GetError());
@@ -34,12 +35,14 @@ struct Offscreen {
     }
 };
 
-Offscreen* Context() {
-    static std::unique_ptr<Offscreen> ctx;
+// One for each size asked for (a run takes one or two).
+Offscreen* Context(int width, int height) {
+    static std::map<std::pair<int, int>, std::unique_ptr<Offscreen>> made;
     static bool failed = false;
+    std::unique_ptr<Offscreen>& ctx = made[{width, height}];
     if (!ctx && !failed) {
         try {
-            ctx = std::make_unique<Offscreen>();
+            ctx = std::make_unique<Offscreen>(width, height);
             IMG_Init(IMG_INIT_PNG);
         } catch (const std::exception& e) {
             failed = true;
@@ -51,10 +54,11 @@ Offscreen* Context() {
 
 }  // namespace
 
-bool SaveScreenshot(const engine::Scene& scene, const engine::Camera& camera, const std::string& pngPath) {
-    Offscreen* ctx = Context();
+bool SaveScreenshot(const engine::Scene& scene, const engine::Camera& camera, const std::string& pngPath, int width,
+                    int height) {
+    Offscreen* ctx = Context(width, height);
     if (!ctx) return false;
-    ctx->renderer->SetLetterbox(Letterbox{});
+    ctx->renderer->SetLetterbox(FitCanvas(static_cast<float>(width), static_cast<float>(height)));
     ctx->renderer->SetCamera(camera);
     ctx->renderer->Draw(scene);
     SDL_RenderFlush(ctx->sdl);

@@ -181,7 +181,7 @@ TEST(BadInput, BadScriptsAndOptionsAreRefusedWithTheirExitCodeAndWhy) {
         {"", "--now '2026-03-01 12:00:60'", 2, {"--now"}},
         {"", "--now '+2026-03-01 12:00:0'", 2, {"--now"}},
         {"", "--now '1969-12-31 23:59:59'", 2, {"--now", "1970"}},
-        // A dump or screenshot that cannot be written fails the run, naming the file.
+        // A dump, screenshot or machine sheet that cannot be written fails the run, naming the file.
         {"wait 0.1\ndump $DIR/missing/state.json\n", "", 1, {"line 2", "dump", "$DIR/missing/state.json"}},
         {"wait 0.1\ndump $DIR\n", "", 1, {"line 2", "dump", "\"$DIR\""}},
         {"wait 0.1\ndump /dev/full\n", "", 1, {"line 2", "dump", "/dev/full"}},
@@ -189,6 +189,16 @@ TEST(BadInput, BadScriptsAndOptionsAreRefusedWithTheirExitCodeAndWhy) {
          {"line 2", "screenshot", "$DIR/missing/shot.png"}},
         {"wait 0.1\nscreenshot $DIR\n", "", 1, {"line 2", "screenshot", "\"$DIR\""}},
         {"wait 0.1\nscreenshot /dev/full\n", "", 1, {"line 2", "screenshot", "/dev/full"}},
+        {"wait 0.1\nsheet $DIR/missing/machines.png\n", "", 1, {"line 2", "sheet", "$DIR/missing/machines.png"}},
+        {"wait 0.1\nsheet /dev/full\n", "", 1, {"line 2", "sheet", "/dev/full"}},
+        {"sheet\n", "", 2, {"line 1", "usage: sheet FILE"}},
+        // A screenshot's size: width x height in digits, within the sizes a picture can take.
+        {"screenshot\n", "", 2, {"line 1", "usage: screenshot FILE [WIDTHxHEIGHT]"}},
+        {"screenshot a.png 540x960 x\n", "", 2, {"line 1", "usage: screenshot FILE [WIDTHxHEIGHT]"}},
+        {"screenshot a.png 540*960\n", "", 2, {"line 1", "\"540*960\"", "90x160 to 2160x3840"}},
+        {"screenshot a.png 54x960\n", "", 2, {"line 1", "\"54x960\""}},
+        {"screenshot a.png 540x+960\n", "", 2, {"line 1", "\"540x+960\""}},
+        {"screenshot a.png 4320x7680\n", "", 2, {"line 1", "\"4320x7680\""}},
     };
     for (const auto& c : cases) {
         GameDir dir;
@@ -279,15 +289,15 @@ TEST(BadInput, ContentOutOfRangeNamesTheFileAndField) {
         {"road.json", "/traffic/tapBoostSeconds", 0, "traffic.tapBoostSeconds"},
         {"road.json", "/traffic/entrySpacingSeconds", 1e9, "traffic.entrySpacingSeconds"},
         {"layout.json", "/canvases/0/children/0/group/alpha", 7, "canvases[0].children[0].group.alpha"},
-        {"layout.json", "/canvases/0/children/0/children/0/text/size", 5000,
-         "canvases[0].children[0].children[0].text.size"},
+        {"layout.json", "/canvases/0/children/0/children/1/text/size", 5000,
+         "canvases[0].children[0].children[1].text.size"},
         {"layout.json", "/canvases/0/children/0/children/0/pos", {0, 1e7},
          "canvases[0].children[0].children[0].pos[1]"},
         {"layout.json", "/canvases/0/canvas/sortingOrder", -99999, "canvases[0].canvas.sortingOrder"},
         {"layout.json", "/canvases/0/children/0/children/0/anchor", {0.5, 2},
          "canvases[0].children[0].children[0].anchor[1]"},
-        {"screens/dialogs.json", "/canvases/0/children/0/children/1/text/text", std::string(201, 'w'),
-         "canvases[0].children[0].children[1].text.text"},
+        {"screens/dialogs.json", "/canvases/0/children/0/children/4/text/text", std::string(201, 'w'),
+         "canvases[0].children[0].children[4].text.text"},
         {"screens/shop.json", "/canvases/0/children/1/children/0/text/size", 0,
          "canvases[0].children[1].children[0].text.size"},
         {"links.json", "/facebook", "https://example.com/" + std::string(300, 'p'), "facebook"},

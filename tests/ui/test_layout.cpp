@@ -1,14 +1,23 @@
-// The laid-out screens as a thumb meets them: every button is big enough to hit, and no two
-// buttons of one panel cover each other.
+// The laid-out screens as a thumb meets them: every button is big enough to hit, no two buttons
+// of one panel cover each other, and the game screen's controls keep apart and off the road.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "GameFixture.h"
 #include "engine/GameObject.h"
 #include "engine/InputField.h"
 #include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Widgets.h"
+#include "grid/MergeAnimation.h"
 
 namespace {
 
@@ -47,4 +56,152 @@ TEST_F(LayoutTest, ButtonsOfOnePanelDoNotOverlap) {
             const bool apart = ra.x + ra.w <= rb.x || rb.x + rb.w <= ra.x || ra.y + ra.h <= rb.y || rb.y + rb.h <= ra.y;
             EXPECT_TRUE(apart) << a->name << " and " << b->name;
         }
+}
+
+namespace {
+
+// How far a point lies from a rect (0 inside it).
+float DistanceToRect(engine::Vec2 p, const engine::Rect& r) {
+    const float dx = std::max({r.x - p.x, 0.0f, p.x - (r.x + r.w)});
+    const float dy = std::max({r.y - p.y, 0.0f, p.y - (r.y + r.h)});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+}  // namespace
+
+// The controls of the game screen are what a thumb presses or reads at a glance beside them:
+// every button (a round feature button, the quick buy, the gems), every panel of the heads-up
+// display that holds widgets of its own (the boost, discount, earnings and presents pills, the
+// profile, the next-machine bar) and the trash bin the machines are dragged onto. A plain plate
+// behind texts (the counters') is part of what it backs, not a control.
+// With every feature shown, each keeps a thumb's margin (8 canvas pixels) from every other one
+// that is not part of it, and none touches the road (its loop, entry and exit at their width).
+// The window shows the canvas letterboxed at one scale, so this holds at 540 x 960 as well.
+TEST_F(LayoutTest, TheGameScreensControlsKeepApartAndOffTheRoad) {
+    MergeAnimation& reveal = *game_->scene().FindWithTag("MergeAnimation")->GetComponent<MergeAnimation>();
+    for (int n = 3; n <= 8; ++n) reveal.UnlockData(n, false);
+    game_->ui().SetEarningsPanel(125);
+    game_->ui().SetGoldenPresentsPanel(3);
+    game_->ui().SetDiscountPanel(-0.25f);
+
+    struct Control {
+        std::string name;
+        engine::Rect rect;
+        const engine::GameObject* object;
+    };
+    std::vector<Control> controls;
+    const WidgetRegistry& widgets = game_->widgets();
+    for (const char* panel : {"Main_Gui.thisPanel", "Game_Gui.thisPanel", "Consumables_Gui.thisPanel"}) {
+        engine::GameObject* root = widgets.Object(panel);
+        std::function<void(engine::GameObject&, int)> walk = [&](engine::GameObject& o, int depth) {
+            if (!o.activeSelf()) return;
+            const bool button = o.GetComponent<engine::Button>() != nullptr;
+            const bool plate =
+                depth == 1 && o.GetComponent<engine::Image>() != nullptr && o.transform().childCount() > 0;
+            if (button || plate) controls.push_back({o.name, engine::CanvasRect(o), &o});
+            for (int i = 0; i < o.transform().childCount(); ++i)
+                walk(*o.transform().GetChild(i)->gameObject(), depth + 1);
+        };
+        walk(*root, 0);
+    }
+    ASSERT_GE(controls.size(), 15u);
+    {
+        const engine::GameObject* trash = game_->scene().Find("Trash");
+        ASSERT_NE(trash, nullptr);
+        const auto* sprite = trash->GetComponent<engine::SpriteRenderer>();
+        const float ppu = game_->camera().PixelsPerUnit();
+        const engine::Vec2 c = game_->WorldToScreen(trash->transform().position());
+        const float w = sprite->width * ppu, h = sprite->height * ppu;
+        controls.push_back({"Trash", {c.x - w / 2, c.y - h / 2, w, h}, trash});
+    }
+    auto inside = [](const engine::GameObject* a, const engine::GameObject* b) {
+        for (const engine::GameObject* p = a->parent(); p; p = p->parent())
+            if (p == b) return true;
+        return false;
+    };
+    constexpr float kMargin = 8;
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            const Control &a = controls[i], &b = controls[j];
+            if (inside(a.object, b.object) || inside(b.object, a.object)) continue;
+            const engine::Rect& ra = a.rect;
+            const engine::Rect& rb = b.rect;
+            const bool apart = ra.x + ra.w + kMargin <= rb.x || rb.x + rb.w + kMargin <= ra.x ||
+                               ra.y + ra.h + kMargin <= rb.y || rb.y + rb.h + kMargin <= ra.y;
+            EXPECT_TRUE(apart) << a.name << " and " << b.name;
+        }
+
+    // The road's centre lines in canvas pixels, walked a pixel at a time.
+    std::ifstream in(RIGMERGE_SOURCE_DIR "/assets/road.json");
+    const nlohmann::json road = nlohmann::json::parse(in);
+    const float halfWidth = road["road"]["width"].get<float>() / 2 * game_->camera().PixelsPerUnit();
+    auto line = [&](const nlohmann::json& points, bool closed) {
+        std::vector<engine::Vec2> out;
+        for (const auto& p : points) out.push_back(game_->WorldToScreen({p[0].get<float>(), p[1].get<float>(), 0}));
+        if (closed) out.push_back(out.front());
+        return out;
+    };
+    std::vector<float> nearest(controls.size(), 1e9f);
+    for (const auto& path : {line(road["loop"], true), line(road["entry"], false), line(road["exit"], false)})
+        for (size_t k = 0; k + 1 < path.size(); ++k) {
+            const engine::Vec2 a = path[k], b = path[k + 1];
+            const float length = std::hypot(b.x - a.x, b.y - a.y);
+            for (float t = 0; t <= length; t += 1) {
+                const engine::Vec2 p = a + (b - a) * (t / length);
+                for (size_t i = 0; i < controls.size(); ++i)
+                    nearest[i] = std::min(nearest[i], DistanceToRect(p, controls[i].rect));
+            }
+        }
+    for (size_t i = 0; i < controls.size(); ++i)
+        EXPECT_GE(nearest[i], halfWidth) << controls[i].name << " lies on the road";
+}
+
+// The new-machine dialog lays its pieces out on its own card, clear of the heads-up display: the
+// title, the stage where the machines meet, the earnings (at either of its places), the unlocked
+// feature, the machine still to come and the close mark keep apart, and the stage's machines are
+// the dialog's own, drawn after its dim.
+TEST_F(LayoutTest, TheNewMachineDialogsPiecesLieApartOnItsCard) {
+    const WidgetRegistry& widgets = game_->widgets();
+    auto rect = [&](const char* name) { return engine::CanvasRect(*widgets.Object(name)); };
+    const engine::Rect card = rect("MachineUpgrade_Gui.card");
+    const char* pieces[] = {"MachineUpgrade_Gui.machineTitleText", "MachineUpgrade_Gui.stage",
+                            "MachineUpgrade_Gui.earningsRect",     "MachineUpgrade_Gui.unlocksGroup",
+                            "MachineUpgrade_Gui.nextDrillRect",    "MachineUpgrade_Gui.closeButtonRect"};
+    for (size_t i = 0; i < std::size(pieces); ++i) {
+        const engine::Rect r = rect(pieces[i]);
+        EXPECT_TRUE(r.x >= card.x && r.y >= card.y && r.x + r.w <= card.x + card.w && r.y + r.h <= card.y + card.h)
+            << pieces[i] << " lies off the card";
+        for (size_t j = i + 1; j < std::size(pieces); ++j) {
+            const engine::Rect o = rect(pieces[j]);
+            EXPECT_TRUE(r.x + r.w <= o.x || o.x + o.w <= r.x || r.y + r.h <= o.y || o.y + o.h <= r.y)
+                << pieces[i] << " and " << pieces[j];
+        }
+    }
+    // Without an unlock the earnings stand in the middle, between the stage and the machine to come.
+    const engine::Rect middle = rect("MachineUpgrade_Gui.middleEarningsRect");
+    EXPECT_GE(middle.y, rect("MachineUpgrade_Gui.stage").y + rect("MachineUpgrade_Gui.stage").h);
+    EXPECT_LE(middle.y + middle.h, rect("MachineUpgrade_Gui.nextDrillRect").y);
+    // The card sits below the counters at the top and above the quick buy.
+    EXPECT_GE(card.y, rect("Game_Gui.production_Txt").y + rect("Game_Gui.production_Txt").h);
+    EXPECT_LE(card.y + card.h, rect("Main_Gui.buyMachine_Btn").y);
+
+    MergeAnimation& reveal = *game_->scene().FindWithTag("MergeAnimation")->GetComponent<MergeAnimation>();
+    const engine::GameObject* dim = widgets.Object("MachineUpgrade_Gui.dim_Img");
+    const engine::GameObject* stage = widgets.Object("MachineUpgrade_Gui.stage");
+    ASSERT_EQ(dim->parent(), stage->parent());
+    int dimAt = -1, stageAt = -1;
+    for (int i = 0; i < stage->parent()->childCount(); ++i) {
+        if (stage->parent()->GetChild(i) == dim) dimAt = i;
+        if (stage->parent()->GetChild(i) == stage) stageAt = i;
+    }
+    EXPECT_LT(dimAt, stageAt);
+    for (const engine::Transform* drill : {reveal.drill1, reveal.drill2, reveal.drill3}) {
+        EXPECT_EQ(drill->gameObject()->parent(), stage);
+        // Round the stage's centre, where the camera shows it.
+        const engine::Vec2 at = game_->WorldToScreen(drill->position());
+        const engine::Rect s = rect("MachineUpgrade_Gui.stage");
+        EXPECT_NEAR(at.y, s.y + s.h / 2, 1);
+        EXPECT_GT(at.x, s.x);
+        EXPECT_LT(at.x, s.x + s.w);
+    }
 }
