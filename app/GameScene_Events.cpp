@@ -82,6 +82,7 @@ void GameScene::ConnectListeners() {
     on.Subscribe<&Ui_Manager::OnMachinesMerged>(ui);
     on.Subscribe<&Ui_Manager::OnGoldenPresentsWaiting>(ui);
     on.Subscribe<&Ui_Manager::OnNoFreeCell>(ui);
+    on.Subscribe<&Ui_Manager::OnTrashConfirmationAsked>(ui);
     on.Subscribe<&Ui_Manager::OnGridPressed>(ui);
     on.Subscribe<&Ui_Manager::OnRevealStarted>(ui);
     on.Subscribe<&Ui_Manager::OnRevealShown>(ui);

@@ -1,6 +1,7 @@
 #include "economy/CalculationUtility.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -68,8 +69,37 @@ double CalculationUtility::MachineCostLevelGems(int machineLevel) {
     return InCatalogue(machineLevel) ? kGemPrice[machineLevel - 1] : 1.0;
 }
 
+namespace {
+NumberNotation g_notation = NumberNotation::Letters;
+unsigned g_notationVersion = 0;
+
+// m x 10^e with m from 1 to under 10, the mantissa cut (never rounded) to three decimals.
+std::string Scientific(double value) {
+    int e = static_cast<int>(std::floor(std::log10(value)));
+    double m = value / std::pow(10.0, e);
+    // The logarithm can land one off next to a power of ten.
+    if (m >= 10) m /= 10, ++e;
+    if (m < 1) m *= 10, --e;
+    m = std::floor(m * 1000) / 1000;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3fe%d", m, e);
+    return buf;
+}
+}  // namespace
+
+void CalculationUtility::SetNumberNotation(NumberNotation notation) {
+    if (notation == g_notation) return;
+    g_notation = notation;
+    ++g_notationVersion;
+}
+
+NumberNotation CalculationUtility::GetNumberNotation() { return g_notation; }
+
+unsigned CalculationUtility::NumberNotationVersion() { return g_notationVersion; }
+
 std::string CalculationUtility::FormatNumber(double value) {
     if (!(value >= 1)) return "0";  // also catches NaN
+    if (value >= 1000 && g_notation == NumberNotation::Scientific) return Scientific(value);
     int k = static_cast<int>(std::log(value) / std::log(1000.0));
     double p = std::pow(1000.0, k);
     std::string suffix;
@@ -81,14 +111,23 @@ std::string CalculationUtility::FormatNumber(double value) {
         suffix += static_cast<char>('a' + j / 26);
         suffix += static_cast<char>('a' + j % 26);
     }
+    // Digits by integer arithmetic: the gold counter writes an amount on most steps, and printf's
+    // float formatting was most of a step's cost. Thousandths cut down, as the counter always did.
     char buf[64];
     if (value >= 1000) {
-        double m = std::floor((value / p) * 1000) / 1000;
-        std::snprintf(buf, sizeof buf, "%.3f", m);
-        return buf + suffix;
+        const long long thousandths = std::llround(std::floor((value / p) * 1000));
+        char* end = std::to_chars(buf, buf + sizeof buf, thousandths / 1000).ptr;
+        const int frac = static_cast<int>(thousandths % 1000);
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + frac / 100);
+        *end++ = static_cast<char>('0' + frac / 10 % 10);
+        *end++ = static_cast<char>('0' + frac % 10);
+        std::string out(buf, end);
+        out += suffix;
+        return out;
     }
-    std::snprintf(buf, sizeof buf, "%.0f", std::floor(value));
-    return buf;
+    char* end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(std::floor(value))).ptr;
+    return std::string(buf, end);
 }
 
 double CalculationUtility::MachineFinalCost(int machineLevel, int purchases, float costReduction) {

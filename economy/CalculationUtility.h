@@ -4,6 +4,10 @@
 #include <map>
 #include <string>
 
+// How FormatNumber writes amounts of 1000 and more: the game's letters ("1.000aa") or scientific
+// ("1.000e15"); below 1000 both write the whole number.
+enum class NumberNotation : int { Letters = 0, Scientific = 1 };
+
 class CalculationUtility {
 public:
     // Scales machine production, gold prices and the first-run gold; not gem prices.
@@ -22,6 +26,12 @@ public:
     static double MachineCostLevelGems(int machineLevel);
     // "0" below 1, whole numbers below 1000, else three cut decimals and K, M, B, T, aa, ab, ...
     static std::string FormatNumber(double value);
+    // The player's choice of notation, for every amount written from now on (letters at start).
+    static void SetNumberNotation(NumberNotation notation);
+    static NumberNotation GetNumberNotation();
+    // Changes with every change of notation: a text kept for a value that did not change is
+    // written again when this moved.
+    static unsigned NumberNotationVersion();
 
     // Boost factors are single-precision: every factor below is formed in single precision, then
     // widened to multiply the amount.

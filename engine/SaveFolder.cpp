@@ -129,9 +129,11 @@ std::string BackupTime(const std::string& name) {
 }
 
 // Keeps a copy of the pair that has just opened clean; the oldest copies beyond the kept number go.
-void KeepBackup(const std::string& dataDir, const SettingsStore& plain, const WallClock& clock) {
+// Returns the copy's folder, or empty (with the reason in problem when something failed).
+std::string KeepBackup(const std::string& dataDir, const SettingsStore& plain, const WallClock& clock,
+                       std::string* problem = nullptr) {
     // A save with nothing committed yet has nothing worth keeping, and must not push out older copies.
-    if (plain.CommittedCount() == 0) return;
+    if (plain.CommittedCount() == 0) return {};
     const fs::path root = fs::path(dataDir) / kBackups;
     std::error_code ec;
     fs::create_directories(root, ec);
@@ -155,9 +157,10 @@ void KeepBackup(const std::string& dataDir, const SettingsStore& plain, const Wa
     if (!ok) {
         if (error.empty()) error = "cannot make " + partial.string() + ": " + ec.message();
         Log::Info("SaveFolder: no backup made this time (" + error + ")");
+        if (problem) *problem = error;
         std::error_code ignored;
         fs::remove_all(partial, ignored);
-        return;
+        return {};
     }
     FsyncFolder(root);
     std::vector<std::string> all = SaveFolder::Backups(dataDir);
@@ -166,9 +169,15 @@ void KeepBackup(const std::string& dataDir, const SettingsStore& plain, const Wa
     for (const auto& e : fs::directory_iterator(root, ec))
         if (e.path().filename().string().rfind(".partial-", 0) == 0 && e.path() != partial)
             fs::remove_all(e.path(), ec);
+    return (root / name).string();
 }
 
 }  // namespace
+
+std::string SaveFolder::KeepBackupNow(const std::string& dataDir, const SettingsStore& plain, const WallClock& clock,
+                                      std::string* problem) {
+    return KeepBackup(dataDir, plain, clock, problem);
+}
 
 std::vector<std::string> SaveFolder::Backups(const std::string& dataDir) {
     std::vector<std::pair<long, std::string>> found;

@@ -39,6 +39,11 @@ struct SaveFolder {
 
     // The backup folders, oldest first.
     static std::vector<std::string> Backups(const std::string& dataDir);
+    // A copy of the pair as plain has committed it, kept now like a start's (the oldest beyond the
+    // kept number go): its folder, or empty when there was nothing to keep or it failed (why in
+    // problem, which stays empty for a save with nothing committed).
+    static std::string KeepBackupNow(const std::string& dataDir, const SettingsStore& plain,
+                                     const WallClock& clock, std::string* problem);
 };
 
 }  // namespace engine

@@ -96,6 +96,10 @@ struct Text : ComponentOf<Text> {
     Color color{1, 1, 1, 1};
     Align alignment = Align::Center;
     bool raycastTarget = false;
+    // Every text is drawn at fontSize times this: 1, or kLargerTextScale while the player's larger
+    // text is on. The layout's boxes stay as they are.
+    inline static float displayScale = 1;
+    static constexpr float kLargerTextScale = 1.25f;
 };
 
 // Something a pointer can press and click: the event system presses the nearest one at or

@@ -82,30 +82,18 @@ void GridController::OnPointerUp(engine::Vec2 screen) {
 
     if (obj && obj->tag == tag::Trash) {
         GridCell* c = Cell(home);
-        if (c) {
-            PlayerPrefs_Saves::SaveParkingSlot(c->GetIntID(), 0);
-            Stores::Flush();
-        }
-        if (truckController) truckController->RemoveTruck(m->machine_level);
-        currentcost -= MachineWeight(m->machine_level);
-        RefreshNextDrillBar();
         const int k = m->GetIntID();
-        if (c) {
-            c->DisableSprite();
-            c->currentMachine = nullptr;
-            c->SetTextLevel(nullptr);
+        if (c && TrashNeedsConfirmation(k)) {
+            // Nothing goes yet: the machine waits on its cell for the player's answer.
+            PutMachineOnCell(home, m, true);
+            currentSelectedMachine = nullptr;
+            EnableSelectedSprites();
+            const double refund =
+                CalculationUtility::TrashRefund(k, PlayerPrefs_Saves::LoadMachineCost(k), trashRefundCap);
+            scene().events().Publish(TrashConfirmationAsked{c->GetIntID(), k, refund});
+            return;
         }
-        DestroyMachine(m);
-        UpdateGoldPerSec();
-        if (c) PlaceWaitingPresent(c->id);
-        const double refund = CalculationUtility::TrashRefund(k, PlayerPrefs_Saves::LoadMachineCost(k), trashRefundCap);
-        if (game_Manager) {
-            game_Manager->AddGold(refund);
-            game_Manager->SaveGold();
-        }
-        if (particleManager) particleManager->PlayTrashParticle();
-        currentSelectedMachine = nullptr;
-        EnableSelectedSprites();
+        TrashMachine(c, m);
         return;
     }
 
@@ -146,6 +134,47 @@ void GridController::OnPointerUp(engine::Vec2 screen) {
     }
 
     PutMachineOnCell(home, m, true);  // glides back
+    currentSelectedMachine = nullptr;
+    EnableSelectedSprites();
+}
+
+bool GridController::TrashNeedsConfirmation(int machineNumber) const {
+    const int highest = game_Manager ? game_Manager->highestMachine : 1;
+    return confirmTrash && machineNumber >= highest - 2;
+}
+
+bool GridController::TrashMachineOnCell(int cell, int machineNumber) {
+    GridCell* c = Cell("GridCell_" + std::to_string(cell));
+    CustomMachine* m = c ? c->currentMachine : nullptr;
+    if (!m || c->isLocked || m->GetIntID() != machineNumber || currentSelectedMachine == m) return false;
+    Stores::Action action;  // the cell, the refund and a present taking its place: one commit
+    TrashMachine(c, m);
+    return true;
+}
+
+void GridController::TrashMachine(GridCell* c, CustomMachine* m) {
+    if (c) {
+        PlayerPrefs_Saves::SaveParkingSlot(c->GetIntID(), 0);
+        Stores::Flush();
+    }
+    if (truckController) truckController->RemoveTruck(m->machine_level);
+    currentcost -= MachineWeight(m->machine_level);
+    RefreshNextDrillBar();
+    const int k = m->GetIntID();
+    if (c) {
+        c->DisableSprite();
+        c->currentMachine = nullptr;
+        c->SetTextLevel(nullptr);
+    }
+    DestroyMachine(m);
+    UpdateGoldPerSec();
+    if (c) PlaceWaitingPresent(c->id);
+    const double refund = CalculationUtility::TrashRefund(k, PlayerPrefs_Saves::LoadMachineCost(k), trashRefundCap);
+    if (game_Manager) {
+        game_Manager->AddGold(refund);
+        game_Manager->SaveGold();
+    }
+    if (particleManager) particleManager->PlayTrashParticle();
     currentSelectedMachine = nullptr;
     EnableSelectedSprites();
 }

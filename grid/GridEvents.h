@@ -23,6 +23,14 @@ struct MachineBought {
 // A tap on the wandering extra gift, which floats above the cells.
 struct ExtraGiftTapped {};
 
+// A machine dropped on the trash asks first (the player's switch); it is back on its cell until the
+// player confirms (GridController::TrashMachineOnCell).
+struct TrashConfirmationAsked {
+    int cell;
+    int machineNumber;
+    double refund;
+};
+
 // No free cell for what the player wanted to place.
 struct NoFreeCell {};
 

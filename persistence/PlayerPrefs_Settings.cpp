@@ -1,5 +1,7 @@
 #include "persistence/PlayerPrefs_Settings.h"
 
+#include <utility>
+
 #include "engine/Log.h"
 #include "persistence/Stores.h"
 
@@ -35,6 +37,9 @@ void PlayerPrefs_Settings::Settings_Creation() {
             Stores::Flush();
         }
     }
+    // Saves from before these settings get them too; the start's later flush commits them.
+    for (const auto& [key, value] : {std::pair{"NumberNotation", 0}, {"LargerText", 0}, {"ConfirmTrash", 1}})
+        if (!Plain().HasKey(key)) Plain().SetInt(key, value);
 }
 
 void PlayerPrefs_Settings::SavePlayerName(const std::string& name) { Plain().SetString("PlayerName", name); }
@@ -49,3 +54,9 @@ void PlayerPrefs_Settings::SaveMainMachine(int level) { Stores::Secure().SetInt(
 int PlayerPrefs_Settings::LoadMainMachine() { return Stores::Secure().GetInt("MainMachine", 0); }
 void PlayerPrefs_Settings::SaveTutorialProgress(int step) { Plain().SetInt("TutorialProgress", step); }
 int PlayerPrefs_Settings::LoadTutorialProgress() { return Plain().GetInt("TutorialProgress"); }
+void PlayerPrefs_Settings::SaveNumberNotation(int notation) { Plain().SetInt("NumberNotation", notation); }
+int PlayerPrefs_Settings::LoadNumberNotation() { return Plain().GetInt("NumberNotation"); }
+void PlayerPrefs_Settings::SaveLargerText(bool on) { SaveFlag("LargerText", on); }
+bool PlayerPrefs_Settings::LoadLargerText() { return LoadFlag("LargerText"); }
+void PlayerPrefs_Settings::SaveConfirmTrash(bool on) { SaveFlag("ConfirmTrash", on); }
+bool PlayerPrefs_Settings::LoadConfirmTrash() { return LoadFlag("ConfirmTrash"); }

@@ -21,4 +21,16 @@ public:
     static int LoadMainMachine();  // 0 when missing
     static void SaveTutorialProgress(int step);
     static int LoadTutorialProgress();
+
+    // The player's conveniences, plain ints with their first-run values written by Settings_Creation
+    // (after the settings above, and never counted as a first run of their own).
+    // How amounts are written: 0 the game's letters ("1.000aa"), 1 scientific ("1.000e15").
+    static void SaveNumberNotation(int notation);
+    static int LoadNumberNotation();  // 0 when missing
+    // Every text drawn a quarter larger.
+    static void SaveLargerText(bool on);
+    static bool LoadLargerText();  // false when missing
+    // A machine near the top of what the player has made asks before it goes in the trash; on at first.
+    static void SaveConfirmTrash(bool on);
+    static bool LoadConfirmTrash();  // false when missing
 };

@@ -1,5 +1,6 @@
 // The career screen: the profile tab (name, level, production, total gold and the name panel),
-// the settings tab (the sound and music switches and the rating link), and the rating itself.
+// the settings tab (the sound and music switches and the rating link; the player's conveniences
+// are in Ui_Manager_Settings.cpp), and the rating itself.
 #include "economy/CalculationUtility.h"
 #include "economy/Game_Manager.h"
 #include "engine/GameObject.h"
@@ -43,6 +44,7 @@ void Ui_Manager::BindCareerControls() {
     career_Gui.rate_Btn->AddListener(back([this] { Rate(); }));
     career_Gui.background_ChangeName_Btn->AddListener(back([this] { CloseChaneNamePanel(); }));
     career_Gui.back_ChangeName_Btn->AddListener(back([this] { CloseChaneNamePanel(); }));
+    BindSettingsControls();
 }
 
 void Ui_Manager::OpenCareer() {
@@ -116,11 +118,12 @@ void Ui_Manager::InitToggles() {
     career_Gui.ShowToggle(*career_Gui.music_Toggle, music);
 }
 
-// The switches are saved at once and reach the store with the next commit.
+// A switch is a player's action: it is saved and committed at once.
 void Ui_Manager::HandleSound(bool on) {
     if (audio_Manager) audio_Manager->SetAudioListernerVolume(on ? 1.0f : 0.0f);
     career_Gui.ShowToggle(*career_Gui.sound_Toggle, on);
     PlayerPrefs_Settings::SaveSoundSetUp(on);
+    Stores::Flush();
 }
 
 void Ui_Manager::HandleMusic(bool on) {
@@ -128,6 +131,7 @@ void Ui_Manager::HandleMusic(bool on) {
     if (audio_Manager) audio_Manager->SetBackGroundMusicVolume(on ? audio_Manager->backgroundMusicVolume : 0.0f);
     career_Gui.ShowToggle(*career_Gui.music_Toggle, on);
     PlayerPrefs_Settings::SaveMusicSetUp(on);
+    Stores::Flush();
 }
 
 void Ui_Manager::Rate() {

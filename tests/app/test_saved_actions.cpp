@@ -163,7 +163,13 @@ TEST_F(SavedActions, EveryActionLandsWholeInOneCommit) {
              EXPECT_EQ(a.slots[1], 3);
              EXPECT_EQ(a.goldenPresents, 1);
          }},
-        {"a trash", [this] { place(0, 3); }, [this] { drag(screenOf(0), trashScreen()); },
+        // The machine asks first (the player's question is on at first): the answer is the action.
+        {"a trash",
+         [this] {
+             place(0, 3);
+             drag(screenOf(0), trashScreen());
+         },
+         [this] { ui().trashConfirm_Gui.trash_Btn->Click(); },
          [](const Saved& b, const Saved& a) {
              EXPECT_EQ(a.slots[0], 0);
              EXPECT_GT(a.gold, b.gold);

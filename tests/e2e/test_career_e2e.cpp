@@ -117,9 +117,17 @@ TEST(CareerEndToEnd, TheRateDialogAtItsMachineLevelAndTheCareerRateButtonOpenThe
         PlayerPrefs_Saves::SaveParkingSlot(0, 5);
         PlayerPrefs_Saves::SaveParkingSlot(1, 5);
     });
-    RunResult r = PlayScript(dir, "drag GridCell_0 GridCell_1\nwait 1\ndump " + (dir / "invited.json") +
-                                      "\ntap Rate_Gui.rate_Btn\ndump " + (dir / "rated.json") + "\n");
+    // The dialog waits for the reveal to close, and for the level-up its experience brings.
+    RunResult r = PlayScript(dir, "drag GridCell_0 GridCell_1\nwait 1\ndump " + (dir / "revealed.json") +
+                                      "\nwait 3\ntap MachineUpgrade_Gui.background_Btn\nwait 2\ndump " +
+                                      (dir / "levelUp.json") + "\ntap LevelUp_Gui.background_Btn\nwait 0.2\ndump " +
+                                      (dir / "invited.json") + "\ntap Rate_Gui.rate_Btn\ndump " +
+                                      (dir / "rated.json") + "\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_FALSE(W(ReadJson(dir / "revealed.json"), "Rate_Gui.thisPanel")["active"]);
+    const auto levelUp = ReadJson(dir / "levelUp.json");
+    EXPECT_TRUE(W(levelUp, "LevelUp_Gui.thisPanel")["active"]);
+    EXPECT_FALSE(W(levelUp, "Rate_Gui.thisPanel")["active"]);
     const auto invited = ReadJson(dir / "invited.json");
     const auto rated = ReadJson(dir / "rated.json");
     EXPECT_TRUE(W(invited, "Rate_Gui.thisPanel")["active"]);

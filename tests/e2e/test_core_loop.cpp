@@ -120,6 +120,7 @@ TEST(CoreLoop, TrashEmptiesTheCellForASmallRefundAndAWaitingGoldenPresentTakesIt
                                  "wait 0.1\n"
                                  "dump " + dir / "before.json" + "\n"
                                  "drag GridCell_2 Trash\n"
+                                 "tap TrashConfirm_Gui.trash_Btn\n"  // the machine asks first
                                  "dump " + dir / "after.json" + "\n");
     ASSERT_EQ(second.exitCode, 0) << second.output;
     auto before = ReadJson(dir / "before.json");

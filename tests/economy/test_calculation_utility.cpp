@@ -1,4 +1,8 @@
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <gtest/gtest.h>
 
 #include "economy/CalculationUtility.h"
@@ -19,10 +23,52 @@ TEST(FormatNumber, ShortForms) {
     for (const auto& c : cases) EXPECT_EQ(CU::FormatNumber(c.value), c.text) << c.value;
 }
 
+// The digits are written by integer arithmetic; they must be the ones printf's "%.3f" of the
+// cut-down mantissa gives, at every magnitude and right at the thousandths' edges.
+TEST(FormatNumber, DigitsMatchPrintfAcrossMagnitudes) {
+    uint64_t state = 12345;
+    auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    for (int n = 0; n < 20000; ++n) {
+        const double value = std::pow(10.0, next() * 300.0) + (n % 7 == 0 ? 0.0005 : 0.0);
+        const int k = static_cast<int>(std::log(value) / std::log(1000.0));
+        char expected[64];
+        if (value >= 1000) {
+            std::snprintf(expected, sizeof expected, "%.3f",
+                          std::floor((value / std::pow(1000.0, k)) * 1000) / 1000);
+        } else {
+            std::snprintf(expected, sizeof expected, "%.0f", std::floor(value));
+        }
+        const std::string text = CU::FormatNumber(value);
+        EXPECT_EQ(text.substr(0, std::strlen(expected)), expected) << value;
+    }
+}
+
 TEST(FormatNumber, TwoLetterSuffixesRunThroughTheAlphabet) {
     // k = 5 is "aa", k = 30 "az", k = 31 "ba".
     EXPECT_EQ(CU::FormatNumber(std::pow(1000.0, 30) * 2), "2.000az");
     EXPECT_EQ(CU::FormatNumber(std::pow(1000.0, 31) * 2), "2.000ba");
+}
+
+TEST(FormatNumber, ScientificNotationCutsTheMantissaLikeTheLetters) {
+    CU::SetNumberNotation(NumberNotation::Scientific);
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {-5, "0"},           {0.5, "0"},           {999.999, "999"},         {1000, "1.000e3"},
+        {40000, "4.000e4"},  {1234567, "1.234e6"}, {999999.9, "9.999e5"},    {1e15, "1.000e15"},
+        {2.5e18, "2.500e18"}, {2699.9999284744263, "2.699e3"}, {1.7976931348623157e308, "1.797e308"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CU::FormatNumber(c.value), c.text) << c.value;
+    // Every power of ten lands on a mantissa of 1, whatever the logarithm rounds to.
+    for (int e = 3; e <= 300; ++e) EXPECT_EQ(CU::FormatNumber(std::pow(10.0, e)), "1.000e" + std::to_string(e));
+    const unsigned version = CU::NumberNotationVersion();
+    CU::SetNumberNotation(NumberNotation::Letters);
+    EXPECT_NE(CU::NumberNotationVersion(), version);
+    EXPECT_EQ(CU::FormatNumber(1e15), "1.000aa");
 }
 
 TEST(MachineCostLevel, PricesRiseWithPurchasesOfThatLevel) {

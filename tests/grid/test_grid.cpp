@@ -238,6 +238,7 @@ TEST_F(GridTest, ReleasesThatDoNotMerge) {
 }
 
 TEST_F(GridTest, TrashRefundsAHundredthOfThePriceUpToACap) {
+    grid().confirmTrash = false;  // the player's question switched off: every trash goes at once
     place(0, 1);
     const double gold = gm().gold;
     const double refund = CalculationUtility::MachineCostLevel(1, 0) / 100.0;
@@ -254,7 +255,66 @@ TEST_F(GridTest, TrashRefundsAHundredthOfThePriceUpToACap) {
     EXPECT_DOUBLE_EQ(gm().gold, before + 100000);
 }
 
+TEST_F(GridTest, AMachineFromTheHighestMinusTwoUpAsksBeforeTheTrash) {
+    const struct {
+        bool on;
+        int highest, machine;
+        bool asks;
+    } cases[] = {
+        {true, 10, 7, false}, {true, 10, 8, true}, {true, 10, 10, true}, {true, 1, 1, true},
+        {true, 3, 1, true},   {true, 4, 1, false}, {false, 10, 10, false},
+    };
+    for (const auto& c : cases) {
+        grid().confirmTrash = c.on;
+        gm().highestMachine = c.highest;
+        EXPECT_EQ(grid().TrashNeedsConfirmation(c.machine), c.asks) << c.on << " " << c.highest << " " << c.machine;
+    }
+}
+
+TEST_F(GridTest, AnAskedTrashWaitsOnItsCellForTheAnswer) {
+    ASSERT_TRUE(grid().confirmTrash) << "on at first";
+    TrashConfirm_Gui& d = ui().trashConfirm_Gui;
+    place(0, 3);
+    gm().highestMachine = 4;
+    const double gold = gm().gold;
+    drag(screenOf(0), trashScreen());
+    Seconds(1);  // back on its cell
+    EXPECT_EQ(machineOn(0), 3);
+    EXPECT_EQ(saved(0), 3);
+    EXPECT_EQ(gm().gold, gold);
+    ASSERT_TRUE(d.thisPanel->activeSelf());
+    EXPECT_EQ(d.title_Txt->text, "Trash this machine?");
+    const double refund = CalculationUtility::MachineCostLevel(3, 0) / 100.0;
+    EXPECT_EQ(d.body_Txt->text, gm().MachinesValues[2].name + " goes for good,\nfor " +
+                                    CalculationUtility::FormatNumber(refund) + " gold back.");
+
+    d.keep_Btn->Click();
+    EXPECT_FALSE(d.thisPanel->activeSelf());
+    EXPECT_EQ(machineOn(0), 3);
+
+    drag(screenOf(0), trashScreen());
+    ASSERT_TRUE(d.thisPanel->activeSelf());
+    const unsigned long commits = game_->store().CommitCount();
+    d.trash_Btn->Click();
+    EXPECT_FALSE(d.thisPanel->activeSelf());
+    EXPECT_EQ(machineOn(0), 0);
+    EXPECT_EQ(saved(0), 0);
+    EXPECT_DOUBLE_EQ(gm().gold, gold + refund);
+    EXPECT_EQ(game_->store().CommitCount(), commits + 1) << "the cell and the refund: one commit";
+
+    // An answer for a machine that has gone meanwhile changes nothing.
+    place(1, 4);
+    drag(screenOf(1), trashScreen());
+    ASSERT_TRUE(d.thisPanel->activeSelf());
+    grid().PutMachineOnCell("GridCell_2", cell(1)->currentMachine, false);  // moved meanwhile
+    const int64_t weight = grid().currentcost;
+    d.trash_Btn->Click();
+    EXPECT_EQ(machineOn(2) + machineOn(1), 4);
+    EXPECT_EQ(grid().currentcost, weight);
+}
+
 TEST_F(GridTest, WaitingPresentsDropOnFreedCellsInOrder) {
+    grid().confirmTrash = false;  // the player's question switched off: every trash goes at once
     fill();
     grid().givePresent = true;
     grid().GivePresentGoldenGift(2);

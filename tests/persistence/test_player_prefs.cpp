@@ -131,6 +131,10 @@ TEST_F(PlayerPrefsTest, SettingsOfAnOlderSaveAreCompletedWithoutALogLineOrAFlush
     EXPECT_FALSE(Settings::LoadSoundSetUp());
     EXPECT_TRUE(Settings::LoadMusicSetUp());
     EXPECT_TRUE(Settings::LoadShowRatePopUp());
+    // The conveniences added later: letters, normal text, and the trash asking first.
+    EXPECT_EQ(Settings::LoadNumberNotation(), 0);
+    EXPECT_FALSE(Settings::LoadLargerText());
+    EXPECT_TRUE(Settings::LoadConfirmTrash());
     EXPECT_GT(plain().PendingCount(), 0u) << "left for the saves' creation to flush";
 }
 

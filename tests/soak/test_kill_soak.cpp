@@ -165,6 +165,11 @@ public:
             else if (gui == "MachineUpgrade_Gui") out += "key escape\n";
             return out + Wait(0.3, 1.5);
         }
+        // The trash's question: mostly trash, sometimes keep.
+        if (shown("TrashConfirm_Gui.thisPanel")) {
+            out += Chance(0.8) ? "tap TrashConfirm_Gui.trash_Btn\n" : "tap TrashConfirm_Gui.keep_Btn\n";
+            return out + Wait(0.3, 1.5);
+        }
         highest_ = d["highestMachine"].get<int>();
         if (gui == "Shop_Gui") {
             // A row's purchase on the machines tab, a look at the other tab, and back.
@@ -236,6 +241,7 @@ private:
             const int a = machines[Range(0, static_cast<int>(machines.size()) - 1)];
             line = "drag " + CellName(a) + " Trash\n";
             cells_[a].machine = 0;
+            screenOpened_ = true;  // a machine near the top asks first: the answer follows what is seen
         } else if (pick < 0.82) {
             line = "tap Main_Gui.shop_Btn\n";
             screenOpened_ = true;

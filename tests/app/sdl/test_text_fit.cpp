@@ -1,9 +1,11 @@
 // Every heads-up text, dialog title and shop row, filled with the longest value it can show,
-// fits its box in the game's font without being shrunk out of readability.
+// fits its box in the game's font without being shrunk out of readability: at the normal size and
+// with the player's larger text.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -21,25 +23,34 @@
 
 namespace {
 
-class TextFit : public ::testing::Test {
+class TextFit : public ::testing::TestWithParam<float> {
 protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
         dir_ = save_editing::ScratchDir("textfit");
         game_ = std::make_unique<GameScene>(GameConfig{dir_.string(), RIGMERGE_SOURCE_DIR "/assets", 7}, clock_);
         game_->Start();
+        engine::Text::displayScale = GetParam();
     }
     void TearDown() override {
+        engine::Text::displayScale = 1;
         game_.reset();
         std::filesystem::remove_all(dir_);
     }
-    // How much the renderer would shrink text in its box: 1 when it fits as it is.
+    // The size the renderer draws a text at, the player's larger text included.
+    static int Size(const engine::Text& t) {
+        return std::max(1, static_cast<int>(std::lround(t.fontSize * engine::Text::displayScale)));
+    }
+    // How much smaller than laid out the renderer would show text in its box: 1 when it fits as
+    // it is. With the player's larger text a text that outgrows its box is shrunk back into it, so
+    // it shows between its laid-out size and a quarter larger.
     static float Shrink(const engine::Text& t, const std::string& text) {
         const engine::Rect r = engine::CanvasRect(*t.gameObject());
         int w = 0, h = 0;
-        EXPECT_TRUE(frontend::MeasureTextWithFont(text, t.fontSize, &w, &h)) << text;
-        const float shadow = std::max(2.0f, t.fontSize * 0.06f);
-        return std::min({1.0f, r.w / static_cast<float>(w), (r.h - shadow) / static_cast<float>(h)});
+        EXPECT_TRUE(frontend::MeasureTextWithFont(text, Size(t), &w, &h)) << text;
+        const float shadow = std::max(2.0f, t.fontSize * engine::Text::displayScale * 0.06f);
+        const float fit = std::min({1.0f, r.w / static_cast<float>(w), (r.h - shadow) / static_cast<float>(h)});
+        return std::min(1.0f, fit * engine::Text::displayScale);
     }
     engine::Text& Widget(const std::string& name) {
         engine::GameObject* obj = game_->widgets().Find(name);
@@ -57,7 +68,12 @@ constexpr float kReadable = 0.9f;
 
 }  // namespace
 
-TEST_F(TextFit, HeadsUpDisplayAtItsLongestValues) {
+INSTANTIATE_TEST_SUITE_P(BothTextSizes, TextFit, ::testing::Values(1.0f, engine::Text::kLargerTextScale),
+                         [](const ::testing::TestParamInfo<float>& size) {
+                             return size.param == 1.0f ? std::string("Normal") : std::string("Larger");
+                         });
+
+TEST_P(TextFit, HeadsUpDisplayAtItsLongestValues) {
     const struct {
         const char* widget;
         const char* text;
@@ -69,11 +85,15 @@ TEST_F(TextFit, HeadsUpDisplayAtItsLongestValues) {
         {"Game_Gui.discount_Txt", "-70%"},         {"Game_Gui.earnings_Txt", "99:59"},
         {"Game_Gui.goldenPresents_Txt", "x99"},    {"LevelUp_Gui.levelText", "99"},
         {"MachineUpgrade_Gui.earningText", "999.999dt/sec"},
+        // The same amounts in scientific notation, at the largest a double holds.
+        {"Game_Gui.gold_Txt", "9.999e308"},        {"Game_Gui.production_Txt", "9.999e308/sec"},
+        {"Consumables_Gui.gold_Txt", "9.999e308"}, {"Main_Gui.buyMachine_Txt", "9.999e308"},
+        {"MachineUpgrade_Gui.earningText", "9.999e308/sec"},
     };
     for (const auto& c : cases) EXPECT_GE(Shrink(Widget(c.widget), c.text), kReadable) << c.widget << " \"" << c.text << "\"";
 }
 
-TEST_F(TextFit, TheCareerScreenAndTheNameAtTheirLongestValues) {
+TEST_P(TextFit, TheCareerScreenAndTheNameAtTheirLongestValues) {
     // The longest name the field takes, in the widest letters, wherever a name is shown.
     engine::GameObject* field = game_->widgets().Find("Career_Gui.enterName_ITxt");
     ASSERT_NE(field, nullptr);
@@ -94,12 +114,19 @@ TEST_F(TextFit, TheCareerScreenAndTheNameAtTheirLongestValues) {
         {"Career_Gui.rate_Label", "Rate the game"},   {"Career_Gui.rate_Caption", "Enjoying the game?"},
         {"Career_Gui.sound_Label", "Sound"},    {"Career_Gui.music_Label", "Music"},
         {"Career_Gui.production_Caption", "Production"}, {"Career_Gui.totalGold_Caption", "Total gold"},
+        {"Career_Gui.notation_Label", "Scientific numbers"}, {"Career_Gui.largerText_Label", "Larger text"},
+        {"Career_Gui.confirmTrash_Label", "Ask before trashing"},
+        {"Career_Gui.saveFile_Caption", "Save file (empty: the data folder)"},
+        {"Career_Gui.saveFile_ITxt", "File name or full path"},
+        {"Career_Gui.export_Label", "Export"},   {"Career_Gui.import_Label", "Import"},
+        {"TrashConfirm_Gui.title_Txt", "Trash this machine?"},
+        {"TrashConfirm_Gui.trash_Label", "Trash"}, {"TrashConfirm_Gui.keep_Label", "Keep"},
     };
     for (const auto& c : cases)
         EXPECT_GE(Shrink(Widget(c.widget), c.text), kReadable) << c.widget << " \"" << c.text << "\"";
 }
 
-TEST_F(TextFit, EveryMachineNameFitsItsShopRowAndTheNewMachineTitle) {
+TEST_P(TextFit, EveryMachineNameFitsItsShopRowAndTheNewMachineTitle) {
     engine::Text& title = Widget("MachineUpgrade_Gui.machineTitleText");
     for (const MachineValues& m : game_->game().MachinesValues) {
         SCOPED_TRACE(m.name);
@@ -111,7 +138,21 @@ TEST_F(TextFit, EveryMachineNameFitsItsShopRowAndTheNewMachineTitle) {
     }
 }
 
-TEST_F(TextFit, TheSpeedBoostDialogAndTheShopsUpgradeRowsAtTheirLongestValues) {
+TEST_P(TextFit, TheTrashQuestionForEveryMachineAtTheLongestRefund) {
+    // Two lines, each as wide as the box allows, both within its height.
+    const engine::Text& body = Widget("TrashConfirm_Gui.body_Txt");
+    const engine::Rect box = engine::CanvasRect(*body.gameObject());
+    for (const MachineValues& m : game_->game().MachinesValues) {
+        int w = 0, h = 0;
+        for (const std::string& line : {m.name + " goes for good,", std::string("for 999.999dt gold back.")}) {
+            ASSERT_TRUE(frontend::MeasureTextWithFont(line, Size(body), &w, &h)) << line;
+            EXPECT_GE(std::min(1.0f, box.w * engine::Text::displayScale / static_cast<float>(w)), kReadable) << line;
+        }
+        EXPECT_GE(std::min(1.0f, box.h * engine::Text::displayScale / (2.0f * static_cast<float>(h))), kReadable);
+    }
+}
+
+TEST_P(TextFit, TheSpeedBoostDialogAndTheShopsUpgradeRowsAtTheirLongestValues) {
     const struct {
         const char* widget;
         const char* text;
@@ -133,15 +174,17 @@ TEST_F(TextFit, TheSpeedBoostDialogAndTheShopsUpgradeRowsAtTheirLongestValues) {
         ASSERT_NE(br, std::string::npos);
         int w = 0, h = 0;
         for (const std::string& line : {info.substr(0, br), info.substr(br + 1)}) {
-            ASSERT_TRUE(frontend::MeasureTextWithFont(line, row.info_Txt->fontSize, &w, &h)) << line;
-            EXPECT_GE(engine::CanvasRect(*row.info_Txt->gameObject()).w / static_cast<float>(w), kReadable) << line;
+            ASSERT_TRUE(frontend::MeasureTextWithFont(line, Size(*row.info_Txt), &w, &h)) << line;
+            EXPECT_GE(engine::CanvasRect(*row.info_Txt->gameObject()).w * engine::Text::displayScale / static_cast<float>(w),
+                      kReadable) << line;
         }
-        EXPECT_GE(engine::CanvasRect(*row.info_Txt->gameObject()).h / (2.0f * static_cast<float>(h)), kReadable);
+        EXPECT_GE(engine::CanvasRect(*row.info_Txt->gameObject()).h * engine::Text::displayScale / (2.0f * static_cast<float>(h)),
+                  kReadable);
         EXPECT_GE(Shrink(*row.price_Txt, "999.000T"), kReadable);
     }
 }
 
-TEST_F(TextFit, TheVideoCardAtItsLongestCountdown) {
+TEST_P(TextFit, TheVideoCardAtItsLongestCountdown) {
     const struct {
         const char* widget;
         const char* text;
@@ -154,7 +197,7 @@ TEST_F(TextFit, TheVideoCardAtItsLongestCountdown) {
     for (const auto& c : cases) EXPECT_GE(Shrink(Widget(c.widget), c.text), kReadable) << c.widget << " \"" << c.text << "\"";
 }
 
-TEST_F(TextFit, TheOfflineEarningsAndTimeWarpDialogsAtTheirLongestValues) {
+TEST_P(TextFit, TheOfflineEarningsAndTimeWarpDialogsAtTheirLongestValues) {
     const struct {
         const char* widget;
         const char* text;  // nullptr: its own text
@@ -177,7 +220,7 @@ TEST_F(TextFit, TheOfflineEarningsAndTimeWarpDialogsAtTheirLongestValues) {
     }
 }
 
-TEST_F(TextFit, EveryQuestRowAtItsLongestValues) {
+TEST_P(TextFit, EveryQuestRowAtItsLongestValues) {
     const Quests_Gui& quests = game_->ui().quests_Gui;
     ASSERT_EQ(quests.QuestsValuesComponents.size(), 7u);
     for (const Quests_Gui::QuestValuesComponents& row : quests.QuestsValuesComponents) {
@@ -196,7 +239,7 @@ TEST_F(TextFit, EveryQuestRowAtItsLongestValues) {
     EXPECT_GE(Shrink(Widget("Quests_Gui.title"), "Quests"), kReadable);
 }
 
-TEST_F(TextFit, TheLeaderboardRowsAndThePlayersPanelAtTheirLongestValues) {
+TEST_P(TextFit, TheLeaderboardRowsAndThePlayersPanelAtTheirLongestValues) {
     const Leaderboard_Gui& board = game_->ui().leaderboard_Gui;
     ASSERT_EQ(board.LeaderboardPanelsValues.size(), 100u);
     const LeaderboardPanelValues& row = board.LeaderboardPanelsValues[99];
@@ -218,7 +261,7 @@ TEST_F(TextFit, TheLeaderboardRowsAndThePlayersPanelAtTheirLongestValues) {
     for (const auto& c : cases) EXPECT_GE(Shrink(*c.widget, c.text), kReadable) << c.widget->gameObject()->name << " \"" << c.text << "\"";
 }
 
-TEST_F(TextFit, TheSpinWheelAndTheExtraGiftDialogAtTheirLongestValues) {
+TEST_P(TextFit, TheSpinWheelAndTheExtraGiftDialogAtTheirLongestValues) {
     const struct {
         const char* widget;
         const char* text;
