@@ -168,6 +168,21 @@ inline nlohmann::json ReadJson(const std::string& path) {
     return nlohmann::json::parse(ss.str());
 }
 
+// A fresh copy of the content folder `shipped` at `patched`, with one value of one file replaced
+// (a JSON pointer into it); false when the file has no such value.
+inline bool PatchContent(const std::string& shipped, const std::string& patched, const std::string& file,
+                         const std::string& pointer, const nlohmann::json& value) {
+    std::filesystem::remove_all(patched);
+    std::filesystem::copy(shipped, patched, std::filesystem::copy_options::recursive);
+    const std::string path = patched + "/" + file;
+    nlohmann::json doc = ReadJson(path);
+    const nlohmann::json::json_pointer at(pointer);
+    if (!doc.contains(at)) return false;
+    doc[at] = value;
+    std::ofstream(path) << doc.dump(1);
+    return true;
+}
+
 inline bool LogHas(const nlohmann::json& dump, const std::string& needle) {
     for (const auto& line : dump["log"])
         if (line.get<std::string>().find(needle) != std::string::npos) return true;

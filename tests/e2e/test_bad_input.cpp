@@ -308,14 +308,7 @@ TEST(BadInput, ContentOutOfRangeNamesTheFileAndField) {
     std::filesystem::copy(RIGMERGE_SOURCE_DIR "/assets", shipped, std::filesystem::copy_options::recursive);
     ASSERT_EQ(RunCommand("--check-assets --assets " + Quote(shipped)).exitCode, 0);
     for (const auto& c : cases) {
-        std::filesystem::remove_all(patched);
-        std::filesystem::copy(shipped, patched, std::filesystem::copy_options::recursive);
-        const std::string path = patched + "/" + c.file;
-        nlohmann::json doc = ReadJson(path);
-        const nlohmann::json::json_pointer at(c.pointer);
-        ASSERT_TRUE(doc.contains(at)) << c.file << " has no " << c.pointer;
-        doc[at] = c.value;
-        std::ofstream(path) << doc.dump(1);
+        ASSERT_TRUE(PatchContent(shipped, patched, c.file, c.pointer, c.value)) << c.file << " has no " << c.pointer;
         RunResult r = RunCommand("--check-assets --assets " + Quote(patched));
         EXPECT_EQ(r.exitCode, 1) << c.file << " " << c.pointer << "\n" << r.output;
         EXPECT_NE(r.output.find(c.file), std::string::npos) << r.output;

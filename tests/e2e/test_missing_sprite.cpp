@@ -22,14 +22,7 @@ TEST(MissingSprite, StopsTheStartNamingTheSpriteAndWhoAsksForIt) {
     std::filesystem::copy(RIGMERGE_SOURCE_DIR "/assets", shipped, std::filesystem::copy_options::recursive);
     ASSERT_EQ(RunCommand("--check-assets --assets " + Quote(shipped)).exitCode, 0);
     for (const auto& c : cases) {
-        std::filesystem::remove_all(patched);
-        std::filesystem::copy(shipped, patched, std::filesystem::copy_options::recursive);
-        const std::string path = patched + "/" + c.file;
-        nlohmann::json doc = ReadJson(path);
-        const nlohmann::json::json_pointer at(c.pointer);
-        ASSERT_TRUE(doc.contains(at)) << c.file << " has no " << c.pointer;
-        doc[at] = c.sprite;
-        std::ofstream(path) << doc.dump(1);
+        ASSERT_TRUE(PatchContent(shipped, patched, c.file, c.pointer, c.sprite)) << c.file << " has no " << c.pointer;
         const std::string says = std::string("no sprite named \"") + c.missing + "\"";
         // The content check, and a script that takes a picture.
         for (const RunResult& r : {RunCommand("--check-assets --assets " + Quote(patched)),
