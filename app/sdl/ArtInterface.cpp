@@ -614,7 +614,8 @@ std::vector<ArtJob> InterfaceArtJobs() {
     job("dialog", [] { return Panel(192, 192, 40, kWhite, Hex(0xE4E4E4), 0.45f); }, 60);
     job("panel_unlocked", [] { return Panel(192, 192, 28, Hex(0xFFF8EA), Hex(0xF1E2C4), 0.3f); }, 44);
     job("panel_locked", [] {
-        Bitmap b = Panel(192, 192, 28, Hex(0x56606E), Hex(0x3C4450), 0.3f);
+        // A light slate, so that the row's dark texts stay readable on a locked row too.
+        Bitmap b = Panel(192, 192, 28, Hex(0xD5DAE1), Hex(0xC3C9D2), 0.3f);
         for (int i = -4; i < 8; ++i) b.Line(i * 28.0f, 184, i * 28.0f + 176, 8, 6, Rgba{1, 1, 1, 0.04f});
         return b;
     }, 44);

@@ -1,6 +1,6 @@
-// Every text of the game screen and of the small dialogs stands out from what is behind it, in the
-// window's default 540 x 960 and at the canvas's full 1080 x 1920; and the machine a reveal shows
-// is drawn on its dialog, above the dim.
+// Every text of the game screen, of every screen and dialog the player can open, stands out from
+// what is behind it, in the window's default 540 x 960 and at the canvas's full 1080 x 1920; and
+// the machine a reveal shows is drawn on its dialog, above the dim.
 //
 // The rule (WCAG's contrast ratio for normal text): (L1 + 0.05) / (L2 + 0.05) >= 4.5, with L1 and
 // L2 the relative luminances of the text's colour and of its background, the lighter one first.
@@ -89,6 +89,44 @@ int Distance(uint32_t a, uint32_t b) {
     return std::max({std::abs(R(a) - R(b)), std::abs(G(a) - G(b)), std::abs(B(a) - B(b))});
 }
 
+// Whether the box lies within every scroll viewport (mask) above the object.
+bool InsideItsMasks(const engine::GameObject& obj, const engine::Rect& box) {
+    for (const engine::GameObject* o = obj.parent(); o; o = o->parent()) {
+        if (!o->GetComponent<engine::RectMask2D>()) continue;
+        const engine::Rect m = engine::CanvasRect(*o);
+        if (box.x < m.x - 0.5f || box.y < m.y - 0.5f || box.x + box.w > m.x + m.w + 0.5f ||
+            box.y + box.h > m.y + m.h + 0.5f)
+            return false;
+    }
+    return true;
+}
+
+// Where a box of the object's shows on screen: turned, as the renderer turns it, by every turned
+// object from it up to its root about that object's pivot; the upright box around the result.
+engine::Rect AsDrawn(const engine::GameObject& obj, const engine::Rect& box) {
+    engine::Vec2 corners[4] = {
+        {box.x, box.y}, {box.x + box.w, box.y}, {box.x + box.w, box.y + box.h}, {box.x, box.y + box.h}};
+    for (const engine::GameObject* o = &obj; o; o = o->parent()) {
+        const float degrees = o->transform().localRotationZ();
+        if (degrees == 0) continue;
+        const engine::Rect r = engine::CanvasRect(*o);
+        engine::Vec2 pivot = r.center();
+        if (const auto* rt = o->GetComponent<engine::RectTransform>())
+            pivot = {r.x + rt->pivot.x * r.w, r.y + rt->pivot.y * r.h};
+        const float rad = degrees * 3.14159265f / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
+        for (engine::Vec2& p : corners) {
+            const float dx = p.x - pivot.x, dy = p.y - pivot.y;
+            p = {pivot.x + cs * dx + sn * dy, pivot.y - sn * dx + cs * dy};
+        }
+    }
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const engine::Vec2& p : corners) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 struct Size {
     int w, h;
 };
@@ -97,6 +135,13 @@ class Contrast : public ::testing::TestWithParam<Size> {
 protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
+        NewGame();
+    }
+    // A game of its own, by default just past the loading screen: what one case opens leaves
+    // nothing behind for the next.
+    void NewGame(double seconds = 2) {
+        game_.reset();
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
         dir_ = save_editing::ScratchDir("contrast");
         save_editing::SettleDailyBonus(dir_.string(), clock_);
         GameConfig config;
@@ -105,7 +150,7 @@ protected:
         config.seed = 7;
         game_ = std::make_unique<GameScene>(config, clock_);
         game_->Start();
-        Seconds(2);  // past the loading screen
+        Seconds(seconds);
     }
     void TearDown() override {
         game_.reset();
@@ -157,7 +202,11 @@ protected:
                           gg = static_cast<int>(std::lround(t->color.g * 255)),
                           bb = static_cast<int>(std::lround(t->color.b * 255));
                 const uint32_t colour = static_cast<uint32_t>(rr << 16 | gg << 8 | bb);
-                const engine::Rect box = engine::CanvasRect(*t->gameObject());
+                const engine::Rect laidOut = engine::CanvasRect(*t->gameObject());
+                // A list's rows scrolled out of its viewport, whole or in part, are left for the
+                // rows the player sees: they look the same.
+                if (!InsideItsMasks(*t->gameObject(), laidOut)) continue;
+                const engine::Rect box = AsDrawn(*t->gameObject(), laidOut);
                 const float s = frame.scale();
                 const int x0 = std::max(0, static_cast<int>(box.x * s)), y0 = std::max(0, static_cast<int>(box.y * s));
                 const int x1 = std::min(frame.w(), static_cast<int>(std::ceil((box.x + box.w) * s)));
@@ -176,7 +225,7 @@ protected:
                 }
                 std::nth_element(behind.begin(), behind.begin() + static_cast<long>(behind.size() / 2), behind.end());
                 const double ratio = Ratio(Luminance(rr, gg, bb), behind[behind.size() / 2]);
-                EXPECT_GE(ratio, kMinimumRatio) << what;
+                EXPECT_GE(ratio, kMinimumRatio) << what << " reaches " << ratio << ":1";
                 ++checked;
             }
         }
@@ -203,6 +252,12 @@ TEST_P(Contrast, TheGameScreenWithEveryFeatureAndEveryPill) {
     game_->ui().SetDiscountPanel(-0.25f);
     Seconds(3);  // the glows gone
     CheckTextsUnder({"Game_Gui.thisPanel", "Main_Gui.thisPanel", "Consumables_Gui.thisPanel"});
+}
+
+TEST_P(Contrast, TheLoadingScreen) {
+    NewGame(0.5);
+    ASSERT_TRUE(W("Loading_Gui.thisPanel")->activeInHierarchy());
+    CheckTextsUnder({"Loading_Gui.thisPanel"});
 }
 
 TEST_P(Contrast, TheNewMachineDialogWithItsUnlock) {
@@ -253,4 +308,64 @@ TEST_P(Contrast, TheRevealedMachineIsDrawnOnItsDialogAboveTheDim) {
         }
     EXPECT_GT(changed, inStage / 10);
     EXPECT_GT(bright, changed / 10);
+}
+
+// Every other screen and dialog, opened as the player finds it: its texts, and the gold counter's
+// over the shop (the dialogs dim the counter with the rest of the game screen).
+TEST_P(Contrast, EveryScreenAndDialogThePlayerCanOpen) {
+    using State = WhichGuiIsOpen;
+    const struct {
+        const char* what;
+        std::function<void(Ui_Manager&)> open;
+        std::vector<std::string> roots;
+        double settle = 1.5;  // seconds until it stands still, faded in
+    } cases[] = {
+        {"the shop's machines", [](Ui_Manager& ui) { ui.OpenScreen(State::Shop_Gui); ui.OpenMachinesPanel(); },
+         {"Shop_Gui.thisCanvas", "Consumables_Gui.thisPanel"}},
+        {"the shop's other tab", [](Ui_Manager& ui) { ui.OpenScreen(State::Shop_Gui); ui.OpenOtherPanel(); },
+         {"Shop_Gui.thisCanvas", "Consumables_Gui.thisPanel"}},
+        {"the career's profile", [](Ui_Manager& ui) { ui.OpenScreen(State::Career_Gui); ui.OpenProfilePanel(); },
+         {"Career_Gui.thisPanel"}},
+        {"the career's settings", [](Ui_Manager& ui) { ui.OpenScreen(State::Career_Gui); ui.OpenSettingsPanel(); },
+         {"Career_Gui.thisPanel"}},
+        {"the name panel",
+         [](Ui_Manager& ui) { ui.OpenScreen(State::Career_Gui); ui.OpenProfilePanel(); ui.OpenChaneNamePanel(); },
+         {"Career_Gui.changeNamePanel"}},
+        {"the quests", [](Ui_Manager& ui) { ui.OpenScreen(State::Quests_Gui); },
+         {"Quests_Gui.thisPanel"}},
+        {"the spin wheel", [](Ui_Manager& ui) { ui.OpenScreen(State::Spin_Gui); },
+         {"Spin_Gui.thisPanel"}},
+        {"the speed boost", [](Ui_Manager& ui) { ui.OpenScreen(State::Boost_Gui); },
+         {"Boost_Gui.thisPanel"}},
+        {"the time warps", [](Ui_Manager& ui) { ui.OpenScreen(State::TimeWarp_Gui); },
+         {"TimeWarp_Gui.thisPanel"}},
+        {"the leaderboard", [](Ui_Manager& ui) { ui.OpenScreen(State::Leaderboard_Gui); },
+         {"Leaderboard_Gui.thisCanvas"}},
+        {"the offline earnings",
+         [](Ui_Manager& ui) {
+             ui.offlineEarnings_Gui.earnings_Txt->text = "12.5K";
+             ui.FadeInScreen(State::OfflineEarnings_Gui);
+         },
+         {"OfflineEarnings_Gui.thisPanel"}},
+        {"the extra gift's earnings boost", [](Ui_Manager& ui) { ui.OpenExtraGift(ExtraGift::EarningsBoost); },
+         {"ExtraGift_Gui.thisPanel"}},
+        {"the extra gift's premium box", [](Ui_Manager& ui) { ui.OpenExtraGift(ExtraGift::PremiumBox); },
+         {"ExtraGift_Gui.thisPanel"}},
+        {"the trash question", [](Ui_Manager& ui) { ui.OnTrashConfirmationAsked({3, 5, 1234}); },
+         {"TrashConfirm_Gui.thisPanel"}},
+        {"the video card",
+         [](Ui_Manager& ui) {
+             ui.OnRewardedVideoShowing({true});
+             ui.OnRewardedVideoProgress({3, 30});
+         },
+         {"AdVideo_Gui.thisPanel"}},
+        {"the full grid's alert", [](Ui_Manager& ui) { ui.OpenAlert(); }, {"Alert_Gui.root"}, 0.4},  // before it goes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewGame();
+        c.open(game_->ui());
+        Seconds(c.settle);
+        CheckTextsUnder(c.roots);
+    }
 }
