@@ -5,8 +5,9 @@
 // with rotation, scale and alpha done on the vertices: one call per run of quads instead of a
 // colour-modulated copy per sprite.
 //
-// The ground with everything below sorting order 0 (the road) is one picture, made again only
-// when it changes, on every renderer: one copy a frame instead of the road's pieces.
+// The ground with everything below sorting order 0 (the road), and the grid's still layers above
+// it (the cells and the bin) while they hold still, is one picture, made again only when it
+// changes, on every renderer: one copy a frame instead of the road's pieces and the cells.
 //
 // On SDL's software renderer, which turns and scales pixel by pixel, upright and quarter-turned
 // pictures go out as plain copies of copies made once at their size on screen (so nothing is
@@ -74,7 +75,12 @@ public:
     // A sprite stretched over a canvas rect, tinted (for overlays the front end draws itself).
     void DrawSprite(const std::string& sprite, const engine::Rect& rect, SDL_Color tint);
     // The cached ground picture is made again on the next frame (its texture's contents were lost).
-    void ForgetGround() { groundSig_ = lastGroundSig_ = 0; }
+    void ForgetGround() {
+        groundSig_ = 0;
+        groundSigs_.clear();
+        groundStill_ = 0;
+        groundStillFrames_ = 0;
+    }
     void Flush();
     // Single frames (screenshots): on the software renderer every scaled picture gets its smooth
     // copy at once instead of from its second frame on.
@@ -184,6 +190,9 @@ private:
     bool CopyTurned(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[4], float u0, float v0, float u1, float v1,
                     SDL_Color col);
     static constexpr int kTurnStep = 5;
+    // World sprites below this sorting order may go into the ground picture while they hold still.
+    static constexpr int kStillBelow = 3;
+    static constexpr int kStillFrames = 6;
     void EndSoftwareFrame();
     void ReleaseSoftware();
 
@@ -218,7 +227,12 @@ private:
     SDL_Texture* ground_ = nullptr;
     int groundW_ = 0, groundH_ = 0;
     size_t groundBytes_ = 0;
-    uint64_t groundSig_ = 0, lastGroundSig_ = 0;
+    uint64_t groundSig_ = 0;
+    // Last frame's signatures of the ground with none, one, two... of the still layers above the
+    // road in it (see DrawGround), and this frame's.
+    std::vector<uint64_t> groundSigs_, groundSigsNext_;
+    size_t groundStill_ = 0;     // how many of them are in it
+    int groundStillFrames_ = 0;  // frames more of them have held still
 
     // The viewport of the scroll view being drawn (canvas pixels).
     bool clipOn_ = false;

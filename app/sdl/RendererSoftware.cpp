@@ -377,13 +377,18 @@ bool Renderer::DrawGround(size_t& covered) {
     size_t n = 0;
     covered = 0;
     while (n < world_.size() && world_[n].order < 0 && world_[n].kind == 0) ++n;
+    // Above the road, the grid's still layers (the cells, their ghosts and highlights, the bin)
+    // join the picture as far as they are as they were last frame: the first one that moves, and
+    // everything after it, is drawn as it is.
+    size_t most = n;
+    while (most < world_.size() && world_[most].order < kStillBelow && world_[most].kind == 0) ++most;
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     uint64_t sig = Mix(Mix(static_cast<uint64_t>(ow), static_cast<uint64_t>(oh)), n);
     for (float f : {box_.scale, box_.offsetX, box_.offsetY, camera_.PixelsPerUnit(), fold_}) sig = Mix(sig, Bits(f));
     const engine::Vec2 origin = camera_.WorldToScreen({0, 0, 0});
     sig = Mix(Mix(sig, Bits(origin.x)), Bits(origin.y));
-    for (size_t i = 0; i < n; ++i) {
+    auto mixItem = [&](size_t i) {
         const auto& s = *static_cast<const engine::SpriteRenderer*>(world_[i].item);
         const engine::Transform& t = world_[i].object->transform();
         const engine::Vec3 pos = t.position(), scale = t.lossyScale();
@@ -391,9 +396,31 @@ bool Renderer::DrawGround(size_t& covered) {
         for (float f : {pos.x, pos.y, scale.x, scale.y, t.rotationZ(), s.width, s.height, s.color.r, s.color.g,
                         s.color.b, s.color.a})
             sig = Mix(sig, Bits(f));
+    };
+    for (size_t i = 0; i < n; ++i) mixItem(i);
+    // sigs[k]: the picture's signature with the first k still layers in it.
+    std::vector<uint64_t>& sigs = groundSigsNext_;
+    sigs.clear();
+    sigs.push_back(sig);
+    for (size_t i = n; i < most; ++i) {
+        mixItem(i);
+        sigs.push_back(sig);
     }
-    const bool stable = sig == lastGroundSig_;
-    lastGroundSig_ = sig;
+    size_t still = 0;
+    while (still + 1 < sigs.size() && still + 1 < groundSigs_.size() && sigs[still + 1] == groundSigs_[still + 1])
+        ++still;
+    // More layers join only once they have held still for a few frames running (one that moves
+    // every other frame would have the picture made again every frame); fewer at once.
+    if (still > groundStill_) {
+        if (++groundStillFrames_ >= kStillFrames) groundStill_ = still, groundStillFrames_ = 0;
+    } else {
+        groundStill_ = still, groundStillFrames_ = 0;
+    }
+    const size_t k = groundStill_;
+    sig = sigs[k];
+    n += k;
+    const bool stable = k < groundSigs_.size() && sig == groundSigs_[k];
+    groundSigs_.swap(groundSigsNext_);
     if (!ground_ || groundSig_ != sig || groundW_ != ow || groundH_ != oh) {
         // While the ground changes from frame to frame it is drawn as it is; once it holds
         // still for a frame (or at the very first) it is made into the picture.

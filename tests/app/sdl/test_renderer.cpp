@@ -261,6 +261,43 @@ TEST_F(RendererTest, ADimDarkensEverythingUnderItButNotTheBars) {
     }
 }
 
+TEST_F(RendererTest, StillCellsJoinTheGroundAndWhatMovesAmongThemKeepsItsPlace) {
+    // Three cell layers: a still blue one, a red one sliding under a still green one.
+    engine::SpriteRenderer& blue = Box(scene, {-3, 0, 0}, {0, 0, 1, 1});
+    engine::SpriteRenderer& red = Box(scene, {-1, 0, 0}, {1, 0, 0, 1});
+    red.sortingOrder = 1;
+    Box(scene, {0, 0, 0}, {0, 1, 0, 1}, 0.5f, 0.5f).sortingOrder = 2;
+    const engine::Camera& cam = canvas.renderer().camera();
+    auto at = [&](engine::Vec2 p) { return canvas.At(static_cast<int>(p.x), static_cast<int>(p.y)); };
+    auto isGreen = [](Pixel p) { return p.g > 200 && p.r < 60 && p.b < 60; };
+    for (int frame = 0; frame < 16; ++frame) {
+        SCOPED_TRACE(frame);
+        const float x = -1 + frame * 0.05f;
+        red.gameObject()->transform().SetPosition({x, 0, 0});
+        canvas.Draw(scene);
+        EXPECT_TRUE(IsBlue(at(cam.WorldToScreen({-3, 0, 0}))));
+        EXPECT_TRUE(IsRed(at(cam.WorldToScreen({x - 0.4f, 0, 0}))));
+        EXPECT_FALSE(IsRed(at(cam.WorldToScreen({x - 0.6f, 0, 0}))));
+        EXPECT_TRUE(isGreen(at(cam.WorldToScreen({0, 0, 0})))) << "drawn over the red one";
+        // After a few frames the blue one is in the ground picture; the others are drawn.
+        if (frame >= 12) {
+            EXPECT_EQ(canvas.renderer().stats().sprites, 2);
+        }
+    }
+    // Once everything holds still, everything comes with the ground.
+    for (int frame = 0; frame < 12; ++frame) canvas.Draw(scene);
+    EXPECT_EQ(canvas.renderer().stats().sprites, 0);
+    EXPECT_TRUE(isGreen(at(cam.WorldToScreen({0, 0, 0}))));
+    EXPECT_TRUE(IsRed(at(cam.WorldToScreen({-0.25f - 0.4f, 0, 0}))));
+    // A still layer that changes shows at once, and every frame after, until it is in the ground again.
+    blue.color = {1, 0, 0, 1};
+    for (int frame = 0; frame < 12; ++frame) {
+        canvas.Draw(scene);
+        EXPECT_TRUE(IsRed(at(cam.WorldToScreen({-3, 0, 0})))) << frame;
+    }
+    EXPECT_EQ(canvas.renderer().stats().sprites, 0);
+}
+
 TEST_F(RendererTest, AFrameWhereNoTextChangedRastersNoText) {
     engine::GameObject* root = CanvasRoot(scene);
     auto& gold = Panel(scene, root, {100, 100}, {800, 200}, {0, 0, 0, 0})->AddComponent<engine::Text>();
