@@ -3,17 +3,17 @@
 // rigmerge_bake_art after linking the window module; the module takes the file only when it was
 // painted for that very module file and the font on this machine, and paints otherwise.
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 #include "app/sdl/SpriteArt.h"
 #include "app/sdl/TextCache.h"
@@ -74,10 +74,22 @@ private:
     bool ok_ = true;
 };
 
+// Reads the mapped file in place.
 class Reader {
 public:
-    explicit Reader(std::FILE* f) : f_(f) {}
-    bool Bytes(void* p, size_t n) { return ok_ = ok_ && std::fread(p, 1, n, f_) == n; }
+    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    bool Bytes(void* p, size_t n) {
+        const uint8_t* from = Skip(n);
+        if (from) std::memcpy(p, from, n);
+        return ok_;
+    }
+    // The next n bytes where they lie, passed over; nullptr past the end.
+    const uint8_t* Skip(size_t n) {
+        if (!ok_ || n > size_ - at_) return ok_ = false, nullptr;
+        const uint8_t* from = data_ + at_;
+        at_ += n;
+        return from;
+    }
     template <class T>
     T Value() {
         T v{};
@@ -101,9 +113,26 @@ public:
     bool ok() const { return ok_; }
 
 private:
-    std::FILE* f_;
+    const uint8_t* data_;
+    size_t size_;
+    size_t at_ = 0;
     bool ok_ = true;
 };
+
+// The whole file mapped read-only; unmapped when the last page that points into it lets go.
+std::shared_ptr<const void> MapFile(const std::string& path, size_t* size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    void* at = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (at == MAP_FAILED) return nullptr;
+    *size = static_cast<size_t>(st.st_size);
+    const size_t bytes = *size;
+    return std::shared_ptr<const void>(at, [bytes](const void* p) { ::munmap(const_cast<void*>(p), bytes); });
+}
 
 }  // namespace
 
@@ -150,7 +179,7 @@ bool SpriteArt::SaveBaked(const std::string& file, const std::string& module, st
     for (const ArtPage& p : pages_) {
         w.Value<int32_t>(p.w);
         w.Value<int32_t>(p.h);
-        w.Bytes(p.rgba.data(), p.rgba.size());
+        w.Bytes(p.pixels(), p.bytes());
     }
     w.Value<uint32_t>(static_cast<uint32_t>(sprites_.size()));
     for (const auto& [name, s] : sprites_) {
@@ -184,9 +213,10 @@ bool SpriteArt::SaveBaked(const std::string& file, const std::string& module, st
 std::optional<SpriteArt> SpriteArt::LoadBaked(const std::string& file, const std::string& module) {
     const std::optional<Stamp> moduleStamp = StampOf(module);
     if (file.empty() || !moduleStamp) return std::nullopt;
-    File f(std::fopen(file.c_str(), "rb"));
-    if (!f) return std::nullopt;
-    Reader r(f.get());
+    size_t size = 0;
+    const std::shared_ptr<const void> mapping = MapFile(file, &size);
+    if (!mapping) return std::nullopt;
+    Reader r(static_cast<const uint8_t*>(mapping.get()), size);
     char magic[sizeof kMagic] = {};
     if (!r.Bytes(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0) return std::nullopt;
     // Painted for another build of the module, or with another font (or none): paint again.
@@ -207,53 +237,16 @@ std::optional<SpriteArt> SpriteArt::LoadBaked(const std::string& file, const std
     const uint32_t pages = r.Value<uint32_t>();
     if (!r.ok() || pages > 64) return std::nullopt;
     art.pages_.resize(pages);
-    // The pages' pixels (nearly all of the file) are read in pieces side by side, each into its own
-    // part of the page, while this thread reads on past them.
-    struct Piece {
-        uint8_t* to;
-        size_t bytes;
-        off_t at;
-    };
-    std::vector<Piece> pieces;
-    constexpr size_t kPiece = 4 << 20;
+    // The pages' pixels (nearly all of the file) stay where they are in it: only what is read of
+    // them comes into memory, and each page goes again once it is uploaded.
     for (ArtPage& p : art.pages_) {
         p.w = r.Value<int32_t>();
         p.h = r.Value<int32_t>();
         if (!r.ok() || p.w <= 0 || p.h < 0 || p.w > kPageSize || p.h > kPageSize) return std::nullopt;
-        p.rgba.resize(static_cast<size_t>(p.w) * p.h * 4);
-        const off_t start = ::ftello(f.get());
-        for (size_t done = 0; done < p.rgba.size(); done += kPiece)
-            pieces.push_back({p.rgba.data() + done, std::min(kPiece, p.rgba.size() - done),
-                              start + static_cast<off_t>(done)});
-        if (start < 0 || ::fseeko(f.get(), static_cast<off_t>(p.rgba.size()), SEEK_CUR) != 0)
-            return std::nullopt;
+        p.mapped = r.Skip(p.bytes());
+        if (!p.mapped) return std::nullopt;
+        p.file = mapping;
     }
-    std::atomic<size_t> nextPiece{0};
-    std::atomic<bool> piecesOk{true};
-    const int fd = ::fileno(f.get());
-    auto readPieces = [&] {
-        for (size_t k = nextPiece++; k < pieces.size(); k = nextPiece++) {
-            size_t got = 0;
-            while (got < pieces[k].bytes) {
-                const ssize_t n = ::pread(fd, pieces[k].to + got, pieces[k].bytes - got,
-                                          pieces[k].at + static_cast<off_t>(got));
-                if (n <= 0) {
-                    piecesOk = false;
-                    break;
-                }
-                got += static_cast<size_t>(n);
-            }
-        }
-    };
-    std::vector<std::thread> readers;
-    const unsigned helpers = std::min<unsigned>(4, std::max(1u, std::thread::hardware_concurrency()) - 1);
-    for (unsigned i = 0; i < helpers && i + 1 < pieces.size(); ++i) readers.emplace_back(readPieces);
-    struct Joiner {
-        std::vector<std::thread>& threads;
-        ~Joiner() {
-            for (std::thread& t : threads) t.join();
-        }
-    } joiner{readers};
     const uint32_t sprites = r.Value<uint32_t>();
     if (!r.ok() || sprites > 100000) return std::nullopt;
     art.sprites_.reserve(sprites);
@@ -297,10 +290,6 @@ std::optional<SpriteArt> SpriteArt::LoadBaked(const std::string& file, const std
         }
     char end[sizeof kEnd] = {};
     if (!r.Bytes(end, sizeof end) || std::memcmp(end, kEnd, sizeof kEnd) != 0) return std::nullopt;
-    readPieces();
-    for (std::thread& t : readers) t.join();
-    readers.clear();
-    if (!piecesOk) return std::nullopt;
     return art;
 }
 

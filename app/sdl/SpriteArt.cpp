@@ -1,5 +1,8 @@
 #include "app/sdl/SpriteArt.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -172,7 +175,7 @@ ArtSprite SpriteArt::Place(const std::string& name, int bw, int bh, int border, 
         shelfH_ = 0;
     }
     if (pages_.empty() || shelfY_ + h > kPageSize) {
-        pages_.push_back({kPageSize, 0, {}});
+        pages_.push_back({kPageSize, 0, {}, nullptr, nullptr});
         shelfX_ = shelfY_ = shelfH_ = 0;
     }
     ArtPage& page = pages_.back();
@@ -202,14 +205,26 @@ void SpriteArt::Write(const ArtSprite& s, const uint8_t* rgba) {
     }
 }
 
-void SpriteArt::ReleasePage(size_t i) { pages_.at(i).rgba = {}; }
+void SpriteArt::ReleasePage(size_t i) {
+    ArtPage& p = pages_.at(i);
+    p.rgba = {};
+    if (p.mapped) {
+        // The file's pages stay cached by the system, but no longer count as this process's memory.
+        const long pageBytes = ::sysconf(_SC_PAGESIZE);
+        const auto from = (reinterpret_cast<uintptr_t>(p.mapped) + pageBytes - 1) / pageBytes * pageBytes;
+        const auto to = (reinterpret_cast<uintptr_t>(p.mapped) + p.bytes()) / pageBytes * pageBytes;
+        if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    }
+    p.mapped = nullptr;
+    p.file.reset();
+}
 
 std::vector<uint8_t> SpriteArt::Pixels(const ArtSprite& s) const {
     const ArtPage& page = pages_.at(static_cast<size_t>(s.page));
     std::vector<uint8_t> out(static_cast<size_t>(s.w) * s.h * 4);
     for (int y = 0; y < s.h; ++y)
         std::memcpy(out.data() + static_cast<size_t>(y) * s.w * 4,
-                    page.rgba.data() + (static_cast<size_t>(s.y + y) * page.w + s.x) * 4, static_cast<size_t>(s.w) * 4);
+                    page.pixels() + (static_cast<size_t>(s.y + y) * page.w + s.x) * 4, static_cast<size_t>(s.w) * 4);
     return out;
 }
 

@@ -43,6 +43,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -72,6 +73,11 @@ struct ArtAlias {
 struct ArtPage {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;  // straight alpha, w * 4 bytes a row
+    // Read from the build's file: the pixels stay in the mapped file (kept open by file), rgba is empty.
+    const uint8_t* mapped = nullptr;
+    std::shared_ptr<const void> file;
+    const uint8_t* pixels() const { return mapped ? mapped : rgba.empty() ? nullptr : rgba.data(); }
+    size_t bytes() const { return static_cast<size_t>(w) * h * 4; }
 };
 
 // Draws one line of text in white into a fresh bitmap (false when no font is there).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <thread>
 #include <unordered_set>
 
 #include "engine/Widgets.h"
@@ -22,9 +23,11 @@ SDL_Texture* Upload(SDL_Renderer* r, int w, int h, const uint8_t* rgba, int pitc
 
 // The page made smaller (sw x sh), straight into out: each pixel the mean of the four nearest,
 // with their colours weighted by alpha (no dark fringes), and no full-size copy on the way.
-void Shrink(int w, int h, const uint8_t* rgba, int pitch, int sw, int sh, uint8_t* out, int outPitch) {
+// Rows [rowBegin, rowEnd) of it: every pixel depends only on the page, so bands can be made side by side.
+void ShrinkRows(int w, int h, const uint8_t* rgba, int pitch, int sw, int sh, uint8_t* out, int outPitch,
+                int rowBegin, int rowEnd) {
     const float fx = static_cast<float>(w) / sw, fy = static_cast<float>(h) / sh;
-    for (int y = 0; y < sh; ++y) {
+    for (int y = rowBegin; y < rowEnd; ++y) {
         const float v = std::max(0.0f, (y + 0.5f) * fy - 0.5f);
         const int y0 = std::min(static_cast<int>(v), h - 1), y1 = std::min(y0 + 1, h - 1);
         const uint32_t wy = static_cast<uint32_t>((v - y0) * 256);
@@ -49,6 +52,18 @@ void Shrink(int w, int h, const uint8_t* rgba, int pitch, int sw, int sh, uint8_
             row[x] = static_cast<uint32_t>((a + 32768) >> 16) << 24 | ch(r) << 16 | ch(g) << 8 | ch(b);
         }
     }
+}
+
+// The whole page, in bands on up to four cores: on one core it held up the window's start.
+void Shrink(int w, int h, const uint8_t* rgba, int pitch, int sw, int sh, uint8_t* out, int outPitch) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int bands = static_cast<int>(std::clamp<unsigned>(cores, 1, 4));
+    const int rows = (sh + bands - 1) / bands;
+    std::vector<std::thread> helpers;
+    for (int b = 1; b < bands && b * rows < sh; ++b)
+        helpers.emplace_back(ShrinkRows, w, h, rgba, pitch, sw, sh, out, outPitch, b * rows, std::min(sh, (b + 1) * rows));
+    ShrinkRows(w, h, rgba, pitch, sw, sh, out, outPitch, 0, std::min(sh, rows));
+    for (std::thread& t : helpers) t.join();
 }
 
 // The software renderer's own pixel format, in a texture whose pixels can be read back through
@@ -111,18 +126,19 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art, SpriteArt
     std::unordered_set<std::string> opaqueMiddle;
     for (const auto& [name, s] : art.sprites()) {
         const ArtPage& p = art.pages()[static_cast<size_t>(s.page)];
-        if (s.border <= 0 || s.w <= 2 * s.border || s.h <= 2 * s.border || p.rgba.empty()) continue;
+        const uint8_t* px = p.pixels();
+        if (s.border <= 0 || s.w <= 2 * s.border || s.h <= 2 * s.border || !px) continue;
         bool solid = true;
         for (int y = s.y + s.border; y < s.y + s.h - s.border && solid; ++y)
             for (int x = s.x + s.border; x < s.x + s.w - s.border && solid; ++x)
-                solid = p.rgba[(static_cast<size_t>(y) * p.w + x) * 4 + 3] == 255;
+                solid = px[(static_cast<size_t>(y) * p.w + x) * 4 + 3] == 255;
         if (solid) opaqueMiddle.insert(name);
     }
     const float scale = readable_ ? PageScale(renderer) : 1;
     for (size_t i = 0; i < art.pages().size(); ++i) {
         const ArtPage& p = art.pages()[i];
-        pages_.push_back(readable_ ? UploadReadable(renderer, p.w, p.h, p.rgba.data(), p.w * 4, scale)
-                                   : Upload(renderer, p.w, p.h, p.rgba.data(), p.w * 4));
+        pages_.push_back(readable_ ? UploadReadable(renderer, p.w, p.h, p.pixels(), p.w * 4, scale)
+                                   : Upload(renderer, p.w, p.h, p.pixels(), p.w * 4));
         if (release) release->ReleasePage(i);
     }
     for (const auto& [name, s] : art.sprites()) {

@@ -1,6 +1,7 @@
 // The procedural art: every sprite the game's content names exists, and machines are told apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -109,5 +110,10 @@ TEST(Art, NoTwoMachinesLookTheSame) {
 TEST(Art, PagesComeOutTheSameEveryTime) {
     const frontend::SpriteArt again = frontend::SpriteArt::WithGameFont();
     ASSERT_EQ(again.pages().size(), Art().pages().size());
-    for (size_t p = 0; p < again.pages().size(); ++p) EXPECT_TRUE(again.pages()[p].rgba == Art().pages()[p].rgba) << p;
+    for (size_t p = 0; p < again.pages().size(); ++p) {
+        const frontend::ArtPage& a = again.pages()[p];
+        const frontend::ArtPage& b = Art().pages()[p];
+        ASSERT_TRUE(a.pixels() && b.pixels()) << p;
+        EXPECT_TRUE(std::equal(a.pixels(), a.pixels() + a.bytes(), b.pixels(), b.pixels() + b.bytes())) << p;
+    }
 }

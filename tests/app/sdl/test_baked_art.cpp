@@ -2,6 +2,7 @@
 // module file and the font it was painted for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -43,7 +44,10 @@ TEST_F(BakedArt, ReadBackItIsTheArtAsPainted) {
     for (size_t i = 0; i < painted.pages().size(); ++i) {
         EXPECT_EQ(baked->pages()[i].w, painted.pages()[i].w);
         EXPECT_EQ(baked->pages()[i].h, painted.pages()[i].h);
-        EXPECT_TRUE(baked->pages()[i].rgba == painted.pages()[i].rgba) << "page " << i;
+        const frontend::ArtPage& b = baked->pages()[i];
+        const frontend::ArtPage& p = painted.pages()[i];
+        ASSERT_TRUE(b.pixels() && p.pixels()) << "page " << i;
+        EXPECT_TRUE(std::equal(b.pixels(), b.pixels() + b.bytes(), p.pixels(), p.pixels() + p.bytes())) << "page " << i;
     }
     ASSERT_EQ(baked->sprites().size(), painted.sprites().size());
     for (const auto& [name, s] : painted.sprites()) {
