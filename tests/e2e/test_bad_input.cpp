@@ -192,6 +192,11 @@ TEST(BadInput, BadScriptsAndOptionsAreRefusedWithTheirExitCodeAndWhy) {
         {"wait 0.1\nsheet $DIR/missing/machines.png\n", "", 1, {"line 2", "sheet", "$DIR/missing/machines.png"}},
         {"wait 0.1\nsheet /dev/full\n", "", 1, {"line 2", "sheet", "/dev/full"}},
         {"sheet\n", "", 2, {"line 1", "usage: sheet FILE"}},
+        // A wheel notch: up or down, over a widget; the mouse's own, with no pointer mark.
+        {"wait 1\nwheel sideways Shop_Gui.machines_Scroll\n", "", 2, {"line 2"}},
+        {"wheel down\n", "", 2, {"line 1", "usage: wheel up|down TARGET"}},
+        {"wheel up 5,-1\n", "", 2, {"line 1", "\"5,-1\""}},
+        {"wheel#1 up Shop_Gui.machines_Scroll\n", "", 2, {"line 1", "usage: wheel up|down TARGET"}},
         // A screenshot's size: width x height in digits, within the sizes a picture can take.
         {"screenshot\n", "", 2, {"line 1", "usage: screenshot FILE [WIDTHxHEIGHT]"}},
         {"screenshot a.png 540x960 x\n", "", 2, {"line 1", "usage: screenshot FILE [WIDTHxHEIGHT]"}},

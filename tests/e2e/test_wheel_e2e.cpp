@@ -1,5 +1,5 @@
-// The mouse wheel through the real binary: the script's wheel command scrolls the shop's list, and
-// a wheel line of any other shape stops the run before anything happens.
+// The mouse wheel through the real binary: the script's wheel command scrolls the shop's list (its
+// bad lines are in the bad-input table).
 #include "RunGame.h"
 
 using namespace e2e;
@@ -17,23 +17,4 @@ TEST(WheelEndToEnd, ScrollsTheShopListANotchALine) {
     EXPECT_NEAR(up - down, (open - down) / 3, 0.5);
     EXPECT_GT(ReadJson(dir / "down.json")["shop"]["firstRowInView"].get<int>(),
               ReadJson(dir / "open.json")["shop"]["firstRowInView"].get<int>());
-}
-
-TEST(WheelEndToEnd, ABadWheelLineStopsTheRun) {
-    struct Case {
-        const char* script;
-        const char* says;
-    } cases[] = {
-        {"wait 1\nwheel sideways Shop_Gui.machines_Scroll\n", "line 2"},
-        {"wheel down\n", "usage: wheel up|down TARGET"},
-        {"wheel up 5,-1\n", "\"5,-1\""},
-        {"wheel#1 up Shop_Gui.machines_Scroll\n", "usage: wheel up|down TARGET"},  // the mouse's own, no pointer mark
-    };
-    for (const auto& c : cases) {
-        GameDir dir;
-        RunResult r = RunScript(dir, c.script);
-        EXPECT_EQ(r.exitCode, 2) << c.script;
-        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
-        EXPECT_FALSE(std::filesystem::exists(dir / "data/settings.db")) << "the run started anyway";
-    }
 }
