@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 
 #include "content/ContentJson.h"
 #include "economy/Game_Manager.h"
@@ -54,8 +55,26 @@ struct MachineAdLink : engine::ComponentOf<MachineAdLink>, MachineAdReward {
 
 GameScene::GameScene(const GameConfig& config, engine::WallClock& clock)
     : config_(config), clock_(clock), scene_(config.seed) {
+    // The save opens on a helper thread while the scene is made from the content: nothing reads or
+    // writes it before it is bound below. A save that cannot be used is said before bad content.
+    std::future<engine::SaveFolder> opening =
+        std::async(std::launch::async, [this] {
+            engine::SaveFolder save = engine::SaveFolder::Open(config_.dataDir, clock_);
+            save.secure->OpenAll();
+            return save;
+        });
     try {
-        engine::SaveFolder save = engine::SaveFolder::Open(config.dataDir, clock_);
+        MakeScene();
+    } catch (...) {
+        TakeSave(opening);
+        throw;
+    }
+    TakeSave(opening);
+}
+
+void GameScene::TakeSave(std::future<engine::SaveFolder>& opening) {
+    try {
+        engine::SaveFolder save = opening.get();
         store_ = std::move(save.plain);
         secure_ = std::move(save.secure);
         saveNotice_ = std::move(save.notice);
@@ -64,7 +83,10 @@ GameScene::GameScene(const GameConfig& config, engine::WallClock& clock)
         throw;
     }
     Stores::Bind(store_.get(), secure_.get(), &clock_);
+}
 
+// The managers, who hears whom, and each owner's part of the content.
+void GameScene::MakeScene() {
     game_Manager_ = AddManager<Game_Manager>(scene_, "Game_Manager");
     ui_Manager_ = AddManager<Ui_Manager>(scene_, "Ui_Manager");
     gridController_ = AddManager<GridController>(scene_, "GridController");
@@ -109,7 +131,7 @@ GameScene::GameScene(const GameConfig& config, engine::WallClock& clock)
     // The wandering gift looks at the game state and the open screen; its dialog passes a watched
     // video's gift to it. The offer looks at the game state and the videos.
     extraGiftManager_->game_Manager = game_Manager_;
-    extraGiftManager_->random.Seed(config.seed ^ 0x9E3779B97F4A7C15ull);
+    extraGiftManager_->random.Seed(config_.seed ^ 0x9E3779B97F4A7C15ull);
     extraGiftManager_->onMainScreen = [ui = ui_Manager_] { return ui->whichGuiIsOpen == WhichGuiIsOpen::Main_Gui; };
     ui_Manager_->extraGift_Gui.extraGiftManager = extraGiftManager_;
     ui_Manager_->extraGiftManager = &ui_Manager_->extraGift_Gui;
@@ -142,9 +164,13 @@ GameScene::GameScene(const GameConfig& config, engine::WallClock& clock)
     LoadContent();
 }
 
-GameScene::~GameScene() {
+GameScene::~GameScene() { CloseSave(); }
+
+void GameScene::CloseSave() {
     CustomDebugLog::Release();
     Stores::Bind(nullptr, nullptr, nullptr);
+    secure_.reset();
+    store_.reset();
 }
 
 // Each owner reads its own part of the content, in the order that makes the scene's objects:
@@ -221,7 +247,8 @@ void GameScene::Start() {
     // The rivals are drawn once the gold is known, before the interface shows the rank.
     leaberboardPopulator_->SetUp(config_.seed, clock_.Now());
     truckController_->TakePaths();  // before the grid restores machines and their trucks
-    scene_.tweens().Reserve(2500);
+    // Room for the tweens of a busy grid from the start; the pool grows on its own beyond that.
+    scene_.tweens().Reserve(256);
     // The first start of the interface clears the first-run marker.
     if (PlayerPrefs_Saves::LoadRunOnlyOnce()) {
         PlayerPrefs_Saves::SaveRunOnlyOnce(false);

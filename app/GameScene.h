@@ -2,6 +2,7 @@
 // order, steps on the fixed 60 Hz clock and answers the application's pause, return and quit.
 #pragma once
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/EncryptedStore.h"
 #include "engine/Physics2D.h"
 #include "engine/SaveArchive.h"
+#include "engine/SaveFolder.h"
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
 #include "engine/Widgets.h"
@@ -54,6 +56,9 @@ public:
     void Pause();
     void Resume();
     void Quit();
+    // Commits what waits and closes the save as the scene's end would; the scene may then be left
+    // to the end of the process (the objects' teardown writes nothing).
+    void CloseSave();
 
     // Pointer input in canvas pixels (1080 x 1920, origin top left), for the next step:
     // widgets first, then the play area.
@@ -101,7 +106,10 @@ public:
 private:
     // Who hears each change of the game, in the order they hear it (GameScene_Events.cpp).
     void ConnectListeners();
+    void MakeScene();
     void LoadContent();
+    // The opened save into the scene's hands, bound for the owners; throws what the opening threw.
+    void TakeSave(std::future<engine::SaveFolder>& opening);
     void InstallImport();
 
     GameConfig config_;

@@ -165,6 +165,9 @@ int RunScript(const Options& o) {
     else runner.Run(commands);
     // An import ends the run: the next start plays the imported save.
     if (game.imported()) std::fprintf(stderr, "rigmerge: %s\n", game.importNotice().c_str());
+    // The save is closed whole; the scene's thousands of objects go with the process.
+    game.CloseSave();
+    static_cast<void>(built.release());
     return 0;
 }
 

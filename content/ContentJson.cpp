@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 namespace content {
@@ -154,6 +155,59 @@ ReadAheadFiles& ReadAhead() {
     return files;
 }
 
+// Documents let go of on a helper thread of their own: freeing a big one costs the start as much as
+// building it. The thread starts with the first, waits for more and ends with the process.
+class Discards {
+public:
+    void Add(json&& document) {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(document));
+        if (!thread_.joinable()) {
+            try {
+                thread_ = std::thread([this] { Work(); });
+            } catch (const std::system_error&) {  // no thread to be had: freed here and now
+                queue_.clear();
+                return;
+            }
+        }
+        more_.notify_one();
+    }
+
+    ~Discards() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        more_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void Work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            more_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            std::vector<json> batch;
+            batch.swap(queue_);
+            lock.unlock();
+            batch.clear();
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable more_;
+    std::vector<json> queue_;
+    std::thread thread_;
+    bool stop_ = false;
+};
+
+Discards& DiscardQueue() {
+    static Discards discards;
+    return discards;
+}
+
 }  // namespace
 
 void ReadAheadFolder(const std::string& dir) {
@@ -167,6 +221,8 @@ void ReadAheadFolder(const std::string& dir) {
     }
     ReadAhead().Start(std::move(paths));
 }
+
+void Discard(json&& document) { DiscardQueue().Add(std::move(document)); }
 
 json LoadFile(const std::string& path) {
     if (std::optional<json> early = ReadAhead().Take(path)) return std::move(*early);
@@ -248,6 +304,12 @@ int IntIn(const json& v, const Ctx& ctx, int lo, int hi) {
 }
 
 engine::Vec2 Vec2In(const json& v, const Ctx& ctx, engine::Vec2 lo, engine::Vec2 hi) {
+    // A good pair is taken as it stands; a bad one is read again below, which names what is wrong.
+    if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
+        const double x = v[0].get<double>(), y = v[1].get<double>();
+        if (std::isfinite(x) && std::isfinite(y) && x >= lo.x && x <= hi.x && y >= lo.y && y <= hi.y)
+            return {static_cast<float>(x), static_cast<float>(y)};
+    }
     if (!v.is_array() || v.size() != 2) ctx.Fail("expected an array of two numbers");
     return {static_cast<float>(NumberIn(v[0], ctx[0], lo.x, hi.x)),
             static_cast<float>(NumberIn(v[1], ctx[1], lo.y, hi.y))};
@@ -273,7 +335,11 @@ std::string TextIn(const json& v, const Ctx& ctx, size_t maxChars, TextKind kind
 namespace content {
 
 Node Node::File(const std::string& path) {
-    auto document = std::make_shared<const json>(LoadFile(path));
+    // The last node of the file lets its document go to the helper that frees it.
+    std::shared_ptr<const json> document(new json(LoadFile(path)), [](const json* d) {
+        Discard(std::move(*const_cast<json*>(d)));
+        delete d;
+    });
     const json& root = *document;
     return Node(std::move(document), root, Ctx{path, ""});
 }

@@ -43,6 +43,8 @@ json LoadFile(const std::string& path);
 // was read (a file that has changed, or is asked for twice, is read again). What a file's reading
 // throws is thrown by that LoadFile, as if it had read it itself.
 void ReadAheadFolder(const std::string& dir);
+// Hands a document that is no longer needed to a helper thread, which frees it.
+void Discard(json&& document);
 const json& Require(const json& obj, const std::string& key, const Ctx& ctx);
 double Number(const json& v, const Ctx& ctx);
 int Int(const json& v, const Ctx& ctx);

@@ -240,14 +240,32 @@ const std::optional<EncryptedStore::Value>& EncryptedStore::Lookup(const std::st
     const std::string* raw = store_.FindRaw(key);
     if (!raw) return kMissing;
     auto it = opened_.find(key);
-    if (it != opened_.end() && it->second.raw == *raw) return it->second.value;
+    if (it != opened_.end() && it->second.raw == *raw) {
+        if (!it->second.unreported.empty()) {
+            ReportOnce(key, it->second.unreported);
+            it->second.unreported.clear();
+        }
+        return it->second.value;
+    }
 
     Opened& entry = opened_[key];
     entry.raw.assign(*raw);
     std::string why;
     entry.value = Unseal(key, *raw, &why);
+    entry.unreported.clear();
     if (!entry.value) ReportOnce(key, why);
     return entry.value;
+}
+
+void EncryptedStore::OpenAll() {
+    for (const std::string& key : store_.RawKeys()) {
+        const std::string* raw = store_.FindRaw(key);
+        if (!raw) continue;
+        Opened& entry = opened_[key];
+        entry.raw.assign(*raw);
+        entry.value = Unseal(key, *raw, &entry.unreported);
+        if (entry.value) entry.unreported.clear();
+    }
 }
 
 void EncryptedStore::Store(const std::string& key, bool isInt, int intValue, const std::string& text) {
@@ -278,6 +296,7 @@ void EncryptedStore::Store(const std::string& key, bool isInt, int intValue, con
     store_.SetRaw(key, scratchText_);
     Opened& entry = opened_[key];
     entry.raw.assign(scratchText_);
+    entry.unreported.clear();
     if (!entry.value) entry.value.emplace();
     entry.value->isInt = isInt;
     entry.value->intValue = isInt ? intValue : 0;

@@ -48,6 +48,9 @@ public:
     void SetString(const std::string& key, const std::string& value);
     // The settings store's flush (it holds the enciphered values).
     void Flush();
+    // Opens every sealed value now, so that the reads to come find them open (the start reads most);
+    // a value that does not open is still reported at its first read, as it would have been.
+    void OpenAll();
 
 private:
     struct Value {
@@ -59,6 +62,7 @@ private:
     struct Opened {
         std::string raw;
         std::optional<Value> value;
+        std::string unreported;  // why it did not open, until its first read says so
     };
     EncryptedStore(SettingsStore& store, const unsigned char* key);
     // What a raw text opens to under this key, or nullopt with the reason.

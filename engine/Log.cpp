@@ -1,6 +1,7 @@
 #include "engine/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -9,9 +10,12 @@ std::vector<std::string>& Store() {
     return lines;
 }
 bool g_echo = true;
+// The save opens on a helper thread while the scene is built: both may say something.
+std::mutex g_lines;
 }  // namespace
 
 void Log::Info(const std::string& line) {
+    std::lock_guard lock(g_lines);
     Store().push_back(line);
     if (g_echo) std::fprintf(stderr, "%s\n", line.c_str());
 }

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
+#include <system_error>
 
 #include "engine/Log.h"
 
@@ -128,12 +130,11 @@ std::string BackupTime(const std::string& name) {
            ":" + name.substr(18, 2);
 }
 
-// Keeps a copy of the pair that has just opened clean; the oldest copies beyond the kept number go.
-// Returns the copy's folder, or empty (with the reason in problem when something failed).
-std::string KeepBackup(const std::string& dataDir, const SettingsStore& plain, const WallClock& clock,
-                       std::string* problem = nullptr) {
-    // A save with nothing committed yet has nothing worth keeping, and must not push out older copies.
-    if (plain.CommittedCount() == 0) return {};
+// Makes a copy of the pair, stamped as given; the oldest copies beyond the kept number go. Returns the
+// copy's folder, or empty with the reason in error. Touches neither the clock nor the store's values,
+// so that it may run beside the game's start.
+std::string MakeBackup(const std::string& dataDir, const SettingsStore& plain, const std::string& stamp,
+                       std::string* error) {
     const fs::path root = fs::path(dataDir) / kBackups;
     std::error_code ec;
     fs::create_directories(root, ec);
@@ -142,22 +143,19 @@ std::string KeepBackup(const std::string& dataDir, const SettingsStore& plain, c
         next = std::max(next, *BackupNumber(fs::path(b).filename().string()) + 1);
     char number[16];
     std::snprintf(number, sizeof number, "%06ld", next % 1000000);
-    const std::string name = std::string(number) + "-" + Stamp(clock);
+    const std::string name = std::string(number) + "-" + stamp;
     const fs::path partial = root / (".partial-" + name);
     fs::remove_all(partial, ec);
-    std::string error;
-    bool ok = !ec && fs::create_directories(partial, ec) && plain.BackupTo((partial / kDb).string(), &error) &&
-              CopyWhole(fs::path(dataDir) / kKey, partial / kKey, &error);
+    bool ok = !ec && fs::create_directories(partial, ec) && plain.BackupTo((partial / kDb).string(), error) &&
+              CopyWhole(fs::path(dataDir) / kKey, partial / kKey, error);
     if (ok) {
         FsyncFolder(partial);
         fs::rename(partial, root / name, ec);
         ok = !ec;
-        if (!ok) error = "cannot rename " + partial.string() + ": " + ec.message();
+        if (!ok) *error = "cannot rename " + partial.string() + ": " + ec.message();
     }
     if (!ok) {
-        if (error.empty()) error = "cannot make " + partial.string() + ": " + ec.message();
-        Log::Info("SaveFolder: no backup made this time (" + error + ")");
-        if (problem) *problem = error;
+        if (error->empty()) *error = "cannot make " + partial.string() + ": " + ec.message();
         std::error_code ignored;
         fs::remove_all(partial, ignored);
         return {};
@@ -170,6 +168,50 @@ std::string KeepBackup(const std::string& dataDir, const SettingsStore& plain, c
         if (e.path().filename().string().rfind(".partial-", 0) == 0 && e.path() != partial)
             fs::remove_all(e.path(), ec);
     return (root / name).string();
+}
+
+void SayNoBackup(const std::string& error) {
+    Log::Info("SaveFolder: no backup made this time (" + error + ")");
+}
+
+// Keeps a copy of the pair that has just opened clean. Returns the copy's folder, or empty (with the
+// reason in problem when something failed).
+std::string KeepBackup(const std::string& dataDir, const SettingsStore& plain, const WallClock& clock,
+                       std::string* problem = nullptr) {
+    // A copy still being made beside the start comes first: the numbers follow each other.
+    plain.FinishAside();
+    // A save with nothing committed yet has nothing worth keeping, and must not push out older copies.
+    if (plain.CommittedCount() == 0) return {};
+    std::string error;
+    const std::string kept = MakeBackup(dataDir, plain, Stamp(clock), &error);
+    if (kept.empty()) {
+        SayNoBackup(error);
+        if (problem) *problem = error;
+    }
+    return kept;
+}
+
+// The start's copy, made on a thread of its own while the game is built: the store lets nothing else
+// use its connection (no commit, so nothing written to the save) until the copy is whole and synced.
+void KeepBackupAside(const std::string& dataDir, SettingsStore& plain, const WallClock& clock) {
+    if (plain.CommittedCount() == 0) return;
+    auto error = std::make_shared<std::string>();
+    const SettingsStore* store = &plain;
+    auto work = [dataDir, store, stamp = Stamp(clock), error] {
+        try {
+            MakeBackup(dataDir, *store, stamp, error.get());
+        } catch (const std::exception& e) {
+            if (error->empty()) *error = e.what();
+        }
+    };
+    auto done = [error] {
+        if (!error->empty()) SayNoBackup(*error);
+    };
+    try {
+        plain.RunAside(std::move(work), std::move(done));
+    } catch (const std::system_error&) {  // no thread to be had: the copy is made here and now
+        KeepBackup(dataDir, plain, clock);
+    }
 }
 
 }  // namespace
@@ -196,7 +238,7 @@ SaveFolder SaveFolder::Open(const std::string& dataDir, const WallClock& clock) 
     SaveFolder out;
     Pair pair = OpenPair(dataDir, clock);
     if (pair.plain) {
-        KeepBackup(dataDir, *pair.plain, clock);
+        KeepBackupAside(dataDir, *pair.plain, clock);
         out.plain = std::move(pair.plain);
         out.secure = std::move(pair.secure);
         return out;

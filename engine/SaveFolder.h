@@ -13,7 +13,9 @@
 //   -shm path that is not a file): StoreTrouble is thrown and nothing is moved or written.
 //
 // Backups live in `backups/NNNNNN-YYYYMMDD-HHMMSS/` (a sequence number, so a clock set back never
-// makes an old copy look new), each holding settings.db and store.key; the last five are kept.
+// makes an old copy look new), each holding settings.db and store.key; the last five are kept. The
+// start's copy is made on a thread of its own while the game is built; the settings store commits
+// nothing (and closes not) before that copy is whole and on the disk.
 #pragma once
 #include <memory>
 #include <string>

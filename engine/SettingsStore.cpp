@@ -11,6 +11,7 @@
 #include <map>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <variant>
 
 #include "engine/Log.h"
@@ -25,6 +26,9 @@ constexpr int kKindInt = 0;
 constexpr int kKindText = 1;
 
 using PlainValue = std::variant<int, std::string>;
+
+// Set on the thread of a store's work aside, which uses the connection as its own.
+thread_local bool insideAside = false;
 
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS plain_values ("
@@ -125,10 +129,24 @@ struct SettingsStore::Impl {
     // The SQLite result code of the last failure, and what the system said under it.
     int lastCode = SQLITE_OK;
     int lastErrno = 0;
+    // Work on the connection running on its own thread (RunAside), and what follows it.
+    std::thread aside;
+    std::function<void()> asideDone;
 
     ~Impl() { Close(); }
 
+    // The connection is this thread's again once the work aside has ended; the work itself goes on.
+    void FinishAside() {
+        if (insideAside || !aside.joinable()) return;
+        aside.join();
+        if (std::function<void()> done = std::move(asideDone)) {
+            asideDone = nullptr;
+            done();
+        }
+    }
+
     void Close() {
+        FinishAside();
         for (Statement* s : {&putPlain, &putSealed, &begin, &commit, &rollback}) {
             sqlite3_finalize(s->stmt);
             s->stmt = nullptr;
@@ -255,6 +273,7 @@ struct SettingsStore::Impl {
 
     // Writes every pending value in one transaction; false (rolled back) on any failure.
     bool Commit(std::string* error) {
+        FinishAside();
         if (!Step(begin.stmt)) {
             lastCode = sqlite3_extended_errcode(db);
             lastErrno = sqlite3_system_errno(db);
@@ -470,7 +489,19 @@ std::vector<std::string> SettingsStore::RawKeys() const {
     return keys;
 }
 
+void SettingsStore::RunAside(std::function<void()> work, std::function<void()> done) {
+    impl_->FinishAside();
+    impl_->asideDone = std::move(done);
+    impl_->aside = std::thread([work = std::move(work)] {
+        insideAside = true;
+        work();
+    });
+}
+
+void SettingsStore::FinishAside() const { impl_->FinishAside(); }
+
 bool SettingsStore::BackupTo(const std::string& file, std::string* error) const {
+    impl_->FinishAside();
     sqlite3* dest = nullptr;
     bool ok = sqlite3_open_v2(file.c_str(), &dest,
                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;

@@ -8,6 +8,7 @@
 // texts, which only the EncryptedStore reads and writes.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -67,6 +68,13 @@ public:
     // Writes a consistent copy of everything committed to `file` (a new SQLite file in rollback-journal
     // mode, readable on its own). False with the reason when it cannot.
     bool BackupTo(const std::string& file, std::string* error) const;
+
+    // Runs work (which may use this store's connection, e.g. BackupTo, and must not touch its values)
+    // on a thread of its own. Every later use of the connection from elsewhere (a commit, a copy,
+    // the close) first waits for the work to end and then runs done where it waited, once.
+    void RunAside(std::function<void()> work, std::function<void()> done);
+    // Waits for that work now, when there is any.
+    void FinishAside() const;
 
     // Commits every pending write (both namespaces) in one transaction. Nothing pending: returns at once.
     // A failed commit is logged and its writes stay pending for the next flush. Inside an action (see

@@ -1,5 +1,7 @@
 #include "ui/LayoutBuilder.h"
 
+#include <string_view>
+
 #include "engine/InputField.h"
 #include "engine/Scene.h"
 #include "engine/ScrollRect.h"
@@ -10,6 +12,10 @@ using content::Ctx;
 using content::json;
 
 void WidgetRegistry::Add(const std::string& name, engine::GameObject* obj) { widgets_[name] = obj; }
+
+bool WidgetRegistry::AddNew(const std::string& name, engine::GameObject* obj) {
+    return widgets_.try_emplace(name, obj).second;
+}
 
 engine::GameObject* WidgetRegistry::Find(const std::string& name) const {
     auto it = widgets_.find(name);
@@ -58,6 +64,70 @@ bool IsBelow(const engine::GameObject* obj, const engine::GameObject* ancestor) 
     return false;
 }
 
+// Where a node lies in its file. Its name ("canvases[0].children[2]") is spelled out only for a
+// message: a layout of hundreds of widgets is read without building one.
+struct Where {
+    const Ctx* canvas = nullptr;  // the entry of "canvases" the node's tree starts at
+    const Where* parent = nullptr;
+    size_t index = 0;  // among the parent's children
+    Ctx ctx() const { return parent ? (parent->ctx() / "children")[index] : *canvas; }
+    Ctx operator/(const char* key) const { return ctx() / key; }
+};
+
+// A content reader, run first without the field's name (the readers use it only to fail); a value it
+// refuses is read again with the name, which throws the very message the reader gives.
+template <class Read>
+auto Named(const json& v, const Where& w, const char* key, Read read) {
+    static const Ctx unnamed;
+    try {
+        return read(v, unnamed);
+    } catch (const ContentError&) {
+        return read(v, w / key);
+    }
+}
+
+// The member of an object, or nullptr (also for a value that is not an object).
+const json* Member(const json& obj, const char* key) {
+    if (!obj.is_object()) return nullptr;
+    const auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
+// The members a widget's node may have, found in one pass over it; other members are ignored.
+struct NodeMembers {
+    const json *name = nullptr, *anchor = nullptr, *anchorMin = nullptr, *anchorMax = nullptr, *pivot = nullptr,
+               *pos = nullptr, *size = nullptr, *canvas = nullptr, *group = nullptr, *image = nullptr,
+               *text = nullptr, *button = nullptr, *toggle = nullptr, *input = nullptr, *tag = nullptr,
+               *active = nullptr, *children = nullptr, *scroll = nullptr;
+};
+
+NodeMembers MembersOf(const json& node) {
+    NodeMembers m;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const std::string_view key = it.key();
+        const json* v = &it.value();
+        if (key == "name") m.name = v;
+        else if (key == "anchor") m.anchor = v;
+        else if (key == "anchorMin") m.anchorMin = v;
+        else if (key == "anchorMax") m.anchorMax = v;
+        else if (key == "pivot") m.pivot = v;
+        else if (key == "pos") m.pos = v;
+        else if (key == "size") m.size = v;
+        else if (key == "canvas") m.canvas = v;
+        else if (key == "group") m.group = v;
+        else if (key == "image") m.image = v;
+        else if (key == "text") m.text = v;
+        else if (key == "button") m.button = v;
+        else if (key == "toggle") m.toggle = v;
+        else if (key == "input") m.input = v;
+        else if (key == "tag") m.tag = v;
+        else if (key == "active") m.active = v;
+        else if (key == "children") m.children = v;
+        else if (key == "scroll") m.scroll = v;
+    }
+    return m;
+}
+
 // "scroll": {"viewport": name, "content": name, "vertical", "horizontal", "threshold"}: the
 // viewport lies below the scroll view and clips, the content lies below the viewport.
 void BuildScroll(engine::GameObject* obj, const json& sc, const Ctx& ctx, const WidgetRegistry& registry) {
@@ -88,93 +158,97 @@ engine::TextAlign AlignOf(const std::string& s, const Ctx& ctx) {
     ctx.Fail("expected \"left\", \"center\" or \"right\"");
 }
 
-void BuildNode(engine::Scene& scene, const json& node, engine::GameObject* parent, const Ctx& ctx,
+// The readers of the fields below, each with its range.
+std::string NameOf(const json& v, const Ctx& ctx) { return content::TextIn(v, ctx, kNameChars); }
+std::string LabelOf(const json& v, const Ctx& ctx) {
+    return content::TextIn(v, ctx, kTextChars, content::TextKind::Label);
+}
+engine::TextAlign Align(const json& v, const Ctx& ctx) { return AlignOf(content::String(v, ctx), ctx); }
+int SortingOrder(const json& v, const Ctx& ctx) { return content::IntIn(v, ctx, -kMaxOrder, kMaxOrder); }
+int FontSize(const json& v, const Ctx& ctx) { return content::IntIn(v, ctx, 8, 320); }
+int CharacterLimit(const json& v, const Ctx& ctx) { return content::IntIn(v, ctx, 0, 200); }
+const json* ArrayOf(const json& v, const Ctx& ctx) { return &content::Array(v, ctx); }
+
+void BuildNode(engine::Scene& scene, const json& node, engine::GameObject* parent, const Where& w,
                WidgetRegistry& registry) {
-    if (!node.is_object()) ctx.Fail("expected an object");
-    std::string name = content::TextIn(content::Require(node, "name", ctx), ctx / "name", kNameChars);
+    if (!node.is_object()) w.ctx().Fail("expected an object");
+    const NodeMembers m = MembersOf(node);
+    if (!m.name) (w / "name").Fail("missing");
+    std::string name = Named(*m.name, w, "name", NameOf);
     engine::GameObject* obj = scene.CreateObject(name, parent);
-    if (registry.Find(name)) (ctx / "name").Fail("\"" + name + "\" is used twice");
-    registry.Add(name, obj);
+    if (!registry.AddNew(name, obj)) (w / "name").Fail("\"" + name + "\" is used twice");
 
     auto& rt = obj->AddComponent<engine::RectTransform>();
-    if (node.contains("anchor")) {
-        rt.anchorMin = rt.anchorMax = Unit(node["anchor"], ctx / "anchor");
-    }
-    if (node.contains("anchorMin")) rt.anchorMin = Unit(node["anchorMin"], ctx / "anchorMin");
-    if (node.contains("anchorMax")) rt.anchorMax = Unit(node["anchorMax"], ctx / "anchorMax");
-    if (node.contains("pivot")) rt.pivot = Unit(node["pivot"], ctx / "pivot");
-    if (node.contains("pos")) rt.anchoredPosition = Pixels(node["pos"], ctx / "pos");
-    if (node.contains("size")) rt.sizeDelta = Pixels(node["size"], ctx / "size");
+    if (m.anchor) rt.anchorMin = rt.anchorMax = Named(*m.anchor, w, "anchor", Unit);
+    if (m.anchorMin) rt.anchorMin = Named(*m.anchorMin, w, "anchorMin", Unit);
+    if (m.anchorMax) rt.anchorMax = Named(*m.anchorMax, w, "anchorMax", Unit);
+    if (m.pivot) rt.pivot = Named(*m.pivot, w, "pivot", Unit);
+    if (m.pos) rt.anchoredPosition = Named(*m.pos, w, "pos", Pixels);
+    if (m.size) rt.sizeDelta = Named(*m.size, w, "size", Pixels);
 
-    if (node.contains("canvas")) {
-        const json& c = node["canvas"];
+    if (const json* c = m.canvas) {
         auto& canvas = obj->AddComponent<engine::Canvas>();
-        if (c.contains("sortingOrder"))
-            canvas.sortingOrder =
-                content::IntIn(c["sortingOrder"], ctx / "canvas.sortingOrder", -kMaxOrder, kMaxOrder);
-        if (c.contains("coversScreen"))
-            canvas.coversScreen = content::Bool(c["coversScreen"], ctx / "canvas.coversScreen");
+        if (const json* v = Member(*c, "sortingOrder"))
+            canvas.sortingOrder = Named(*v, w, "canvas.sortingOrder", SortingOrder);
+        if (const json* v = Member(*c, "coversScreen"))
+            canvas.coversScreen = Named(*v, w, "canvas.coversScreen", content::Bool);
     }
-    if (node.contains("group")) {
-        const json& g = node["group"];
+    if (const json* g = m.group) {
         auto& group = obj->AddComponent<engine::CanvasGroup>();
-        if (g.contains("alpha")) group.alpha = Fraction(g["alpha"], ctx / "group.alpha");
-        if (g.contains("interactable")) group.interactable = content::Bool(g["interactable"], ctx / "group.interactable");
-        if (g.contains("blocksRaycasts")) group.blocksRaycasts = content::Bool(g["blocksRaycasts"], ctx / "group.blocksRaycasts");
+        if (const json* v = Member(*g, "alpha")) group.alpha = Named(*v, w, "group.alpha", Fraction);
+        if (const json* v = Member(*g, "interactable"))
+            group.interactable = Named(*v, w, "group.interactable", content::Bool);
+        if (const json* v = Member(*g, "blocksRaycasts"))
+            group.blocksRaycasts = Named(*v, w, "group.blocksRaycasts", content::Bool);
     }
-    if (node.contains("image")) {
-        const json& im = node["image"];
-        Ctx ic = ctx / "image";
+    if (const json* im = m.image) {
         auto& image = obj->AddComponent<engine::Image>();
-        if (im.contains("sprite")) image.sprite = content::TextIn(im["sprite"], ic / "sprite", kNameChars);
-        if (im.contains("color")) image.color = ColorOf(im["color"], ic / "color");
-        if (im.contains("fill")) image.fillAmount = Fraction(im["fill"], ic / "fill");
-        if (im.contains("raycast")) image.raycastTarget = content::Bool(im["raycast"], ic / "raycast");
+        if (const json* v = Member(*im, "sprite")) image.sprite = Named(*v, w, "image.sprite", NameOf);
+        if (const json* v = Member(*im, "color")) image.color = Named(*v, w, "image.color", ColorOf);
+        if (const json* v = Member(*im, "fill")) image.fillAmount = Named(*v, w, "image.fill", Fraction);
+        if (const json* v = Member(*im, "raycast"))
+            image.raycastTarget = Named(*v, w, "image.raycast", content::Bool);
     }
-    if (node.contains("text")) {
-        const json& tx = node["text"];
-        Ctx tc = ctx / "text";
+    if (const json* tx = m.text) {
         auto& text = obj->AddComponent<engine::Text>();
-        if (tx.contains("text"))
-            text.text = content::TextIn(tx["text"], tc / "text", kTextChars, content::TextKind::Label);
-        if (tx.contains("size")) text.fontSize = content::IntIn(tx["size"], tc / "size", 8, 320);
-        if (tx.contains("color")) text.color = ColorOf(tx["color"], tc / "color");
-        if (tx.contains("align")) text.alignment = AlignOf(content::String(tx["align"], tc / "align"), tc / "align");
+        if (const json* v = Member(*tx, "text")) text.text = Named(*v, w, "text.text", LabelOf);
+        if (const json* v = Member(*tx, "size")) text.fontSize = Named(*v, w, "text.size", FontSize);
+        if (const json* v = Member(*tx, "color")) text.color = Named(*v, w, "text.color", ColorOf);
+        if (const json* v = Member(*tx, "align")) text.alignment = Named(*v, w, "text.align", Align);
     }
-    if (node.contains("button")) {
+    if (m.button) {
         obj->AddComponent<engine::Button>();
     }
     // A switch, drawn by its own image; "on" is where it starts before the game sets it.
-    if (node.contains("toggle")) {
-        const json& tg = node["toggle"];
-        Ctx gc = ctx / "toggle";
-        if (!tg.is_object()) gc.Fail("expected an object");
+    if (const json* tg = m.toggle) {
+        if (!tg->is_object()) (w / "toggle").Fail("expected an object");
         auto& toggle = obj->AddComponent<engine::Toggle>();
-        if (tg.contains("on")) toggle.SetIsOn(content::Bool(tg["on"], gc / "on"), false);
+        if (const json* v = Member(*tg, "on"))
+            toggle.SetIsOn(Named(*v, w, "toggle.on", content::Bool), false);
     }
     // A one-line text input showing its text in the object's own text: "limit" characters at
     // most (0: none), and a placeholder while it is empty.
-    if (node.contains("input")) {
-        const json& in = node["input"];
-        Ctx nc = ctx / "input";
-        if (!in.is_object()) nc.Fail("expected an object");
+    if (const json* in = m.input) {
+        if (!in->is_object()) (w / "input").Fail("expected an object");
         auto* text = obj->GetComponent<engine::Text>();
-        if (!text) nc.Fail("an input field needs a \"text\" of its own to show what is typed");
+        if (!text) (w / "input").Fail("an input field needs a \"text\" of its own to show what is typed");
         auto& field = obj->AddComponent<engine::InputField>();
         field.textComponent = text;
-        if (in.contains("limit")) field.characterLimit = static_cast<size_t>(content::IntIn(in["limit"], nc / "limit", 0, 200));
-        if (in.contains("placeholder"))
-            field.placeholder = content::TextIn(in["placeholder"], nc / "placeholder", kTextChars, content::TextKind::Label);
+        if (const json* v = Member(*in, "limit"))
+            field.characterLimit = static_cast<size_t>(Named(*v, w, "input.limit", CharacterLimit));
+        if (const json* v = Member(*in, "placeholder"))
+            field.placeholder = Named(*v, w, "input.placeholder", LabelOf);
     }
-    if (node.contains("tag")) obj->tag = content::TextIn(node["tag"], ctx / "tag", kNameChars);
-    if (node.contains("active")) obj->SetActive(content::Bool(node["active"], ctx / "active"));
+    if (m.tag) obj->tag = Named(*m.tag, w, "tag", NameOf);
+    if (m.active) obj->SetActive(Named(*m.active, w, "active", content::Bool));
 
-    if (node.contains("children")) {
-        const json& kids = content::Array(node["children"], ctx / "children");
-        for (size_t i = 0; i < kids.size(); ++i) BuildNode(scene, kids[i], obj, (ctx / "children")[i], registry);
+    if (const json* v = m.children) {
+        const json& kids = *Named(*v, w, "children", ArrayOf);
+        for (size_t i = 0; i < kids.size(); ++i)
+            BuildNode(scene, kids[i], obj, Where{w.canvas, &w, i}, registry);
     }
     // After the children: the scroll view names two of them.
-    if (node.contains("scroll")) BuildScroll(obj, node["scroll"], ctx / "scroll", registry);
+    if (const json* v = m.scroll) BuildScroll(obj, *v, w / "scroll", registry);
 }
 
 }  // namespace
@@ -187,6 +261,7 @@ void BuildLayout(engine::Scene& scene, const std::string& path, WidgetRegistry& 
     for (size_t i = 0; i < canvases.size(); ++i) {
         Ctx cc = (ctx / "canvases")[i];
         if (!canvases[i].is_object() || !canvases[i].contains("canvas")) (cc / "canvas").Fail("missing");
-        BuildNode(scene, canvases[i], nullptr, cc, registry);
+        BuildNode(scene, canvases[i], nullptr, Where{&cc}, registry);
     }
+    content::Discard(std::move(root));
 }

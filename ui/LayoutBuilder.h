@@ -14,6 +14,8 @@ class Scene;
 class WidgetRegistry {
 public:
     void Add(const std::string& name, engine::GameObject* obj);
+    // Adds a name not taken yet; false (and nothing changed) when it is.
+    bool AddNew(const std::string& name, engine::GameObject* obj);
     engine::GameObject* Find(const std::string& name) const;
     // Throws ContentError naming the layout file when the widget or its component is missing.
     engine::GameObject* Object(const std::string& name) const;

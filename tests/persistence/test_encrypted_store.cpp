@@ -139,6 +139,23 @@ TEST_F(EncryptedStoreTest, ATamperedValueReadsAsMissingWithOneLogLine) {
     }
 }
 
+TEST_F(EncryptedStoreTest, ValuesOpenedAheadReadAsBeforeAndABadOneIsSaidAtItsFirstRead) {
+    Open();
+    secure().SetInt("Gems", 120);
+    secure().SetString("Name", "rig");
+    plain().SetRaw("Level", Encode("not a value"));  // far too short to be sealed
+    Reopen();
+    engine::Log::Clear();
+
+    secure().OpenAll();
+    EXPECT_TRUE(engine::Log::Lines().empty()) << "nothing is said before a read";
+    EXPECT_EQ(secure().GetInt("Gems", 0), 120);
+    EXPECT_EQ(secure().GetString("Name"), "rig");
+    ExpectUnreadable(secure(), "Level");
+    secure().SetInt("Level", 4);
+    EXPECT_EQ(secure().GetInt("Level", 0), 4) << "a new write replaces the value opened ahead";
+}
+
 TEST_F(EncryptedStoreTest, AValueCopiedUnderAnotherKeyReadsAsMissing) {
     Open();
     secure().SetInt("Gems", 999999);

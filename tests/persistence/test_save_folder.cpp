@@ -68,6 +68,24 @@ TEST_F(SaveFolderTest, EveryStartKeepsACopyOfThePairAndTheLastFiveStay) {
         EXPECT_NE(e.path().filename().string().rfind(".partial-", 0), 0u) << e.path();
 }
 
+TEST_F(SaveFolderTest, AStartsCopyIsWholeBeforeTheFirstCommitAndHoldsTheSaveAsFound) {
+    Start([](engine::EncryptedStore& s) { s.SetInt("Gems", 5); });
+    const std::string found = ReadTable(Db(), "sealed_values").at("Gems");
+    {
+        // The copy is made beside the start; a commit at once waits for it.
+        SaveFolder save = SaveFolder::Open(dir_.string(), clock_);
+        save.secure->SetInt("Gems", 6);
+        save.plain->Flush();
+        EXPECT_NE(ReadTable(Db(), "sealed_values").at("Gems"), found);
+        ASSERT_EQ(Names().size(), 1u);
+        const fs::path copy = fs::path(SaveFolder::Backups(dir_.string()).back());
+        EXPECT_EQ(ReadTable(copy / "settings.db", "sealed_values").at("Gems"), found);
+        EXPECT_EQ(ReadFile(copy / "store.key"), ReadFile(dir_ / "store.key"));
+        for (const auto& e : fs::directory_iterator(dir_ / "backups"))
+            EXPECT_NE(e.path().filename().string().rfind(".partial-", 0), 0u) << e.path();
+    }
+}
+
 TEST_F(SaveFolderTest, TheNewestCopyThatOpensIsRestoredAndTheBrokenPairKept) {
     clock_.Set(engine::FromLocal({2026, 12, 23, 10, 0, 0, 0}));
     Start([](engine::EncryptedStore& s) { s.SetInt("Gems", 11); });
