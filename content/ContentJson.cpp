@@ -1,17 +1,18 @@
 #include "content/ContentJson.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -35,12 +36,28 @@ std::optional<FileId> Identify(const std::string& path) {
                   static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
+// The whole file, read into one buffer of its size; a read that fails keeps what came before it.
+std::string ReadWhole(int fd) {
+    struct stat st {};
+    const size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    std::string text(size + 1, '\0');  // a byte more, to find the end in the same read
+    size_t have = 0;
+    for (;;) {
+        if (have == text.size()) text.resize(text.size() * 2);
+        const ssize_t n = ::read(fd, text.data() + have, text.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        have += static_cast<size_t>(n);
+    }
+    text.resize(have);
+    return text;
+}
+
 json ParseFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw ContentError(path + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw ContentError(path + ": cannot be read");
+    const std::string text = ReadWhole(fd);
+    ::close(fd);
     try {
         return json::parse(text.data(), text.data() + text.size());
     } catch (const json::parse_error& e) {
@@ -53,12 +70,7 @@ class ReadAheadFiles {
 public:
     void Start(std::vector<std::string> paths) {
         // What an earlier start left is let go first.
-        std::vector<std::thread> earlier;
-        {
-            std::lock_guard lock(mutex_);
-            earlier.swap(threads_);
-        }
-        for (std::thread& t : earlier) t.join();
+        JoinAll();
         std::lock_guard lock(mutex_);
         entries_.clear();
         for (std::string& p : paths)
@@ -71,8 +83,20 @@ public:
         std::sort(entries_.begin(), entries_.end(),
                   [](const Entry& a, const Entry& b) { return a.id.size > b.id.size; });
         const unsigned helpers = std::min<unsigned>(4, std::max(1u, std::thread::hardware_concurrency() / 2));
-        for (unsigned i = 0; i < helpers && i < entries_.size(); ++i)
-            threads_.emplace_back([this] { Work(); });
+        const unsigned n = std::min<unsigned>(helpers, static_cast<unsigned>(entries_.size()));
+        // The first helper starts the others: the caller waits for one thread to be made, not for all.
+        if (n > 0) threads_.emplace_back([this, n] {
+            std::vector<std::thread> others;
+            try {
+                for (unsigned i = 1; i < n; ++i) others.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {  // fewer helpers; what none takes, its reader reads
+            }
+            {
+                std::lock_guard held(mutex_);
+                for (std::thread& t : others) threads_.push_back(std::move(t));
+            }
+            Work();
+        });
     }
 
     // The parsed file, when it was read ahead and has not changed since; else nothing.
@@ -99,9 +123,7 @@ public:
         return std::nullopt;
     }
 
-    ~ReadAheadFiles() {
-        for (std::thread& t : threads_) t.join();
-    }
+    ~ReadAheadFiles() { JoinAll(); }
 
 private:
     struct Entry {
@@ -113,6 +135,19 @@ private:
         bool ready = false;
         bool taken = false;
     };
+
+    // The first helper adds the others as it starts them: joined until none is left.
+    void JoinAll() {
+        for (;;) {
+            std::vector<std::thread> all;
+            {
+                std::lock_guard lock(mutex_);
+                all.swap(threads_);
+            }
+            if (all.empty()) return;
+            for (std::thread& t : all) t.join();
+        }
+    }
 
     void Work() {
         for (;;) {

@@ -1,5 +1,7 @@
 #include "engine/GameObject.h"
 
+#include <typeinfo>
+
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
 
@@ -27,7 +29,8 @@ GameObject* GameObject::GetChild(int i) const { return transform_.GetChild(i)->g
 
 void GameObject::Attach(std::unique_ptr<Component> comp) {
     comp->owner_ = this;
-    if (dynamic_cast<RectTransform*>(comp.get())) transform_.placedByRect_ = true;
+    // RectTransform is final: the type alone says it (a failed cast costs more, on every component).
+    if (typeid(*comp) == typeid(RectTransform)) transform_.placedByRect_ = true;
     Component* raw = comp.get();
     components_.push_back(std::move(comp));
     if (scene_) scene_->RegisterComponent(raw);

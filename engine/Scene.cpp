@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace engine {
 
@@ -23,11 +24,9 @@ Scene::~Scene() {
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(this, nextId_++, std::move(name))));
     GameObject* obj = objects_.back().get();
-    if (parent) {
-        obj->transform().SetParent(&parent->transform());
-    } else {
-        roots_.push_back(obj);
-    }
+    // A root first; one made under a parent leaves the end of the roots at once.
+    roots_.push_back(obj);
+    if (parent) obj->transform().SetParent(&parent->transform());
     return obj;
 }
 
@@ -145,8 +144,9 @@ void Scene::ForEach(const std::function<void(GameObject&, int depth)>& fn) const
 void Scene::MakeRoot(GameObject* obj) { roots_.push_back(obj); }
 
 void Scene::RemoveRoot(GameObject* obj) {
-    auto it = std::find(roots_.begin(), roots_.end(), obj);
-    if (it != roots_.end()) roots_.erase(it);
+    // From the end, where the roots just made are.
+    auto it = std::find(roots_.rbegin(), roots_.rend(), obj);
+    if (it != roots_.rend()) roots_.erase(std::next(it).base());
 }
 
 void Scene::Step() {

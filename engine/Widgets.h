@@ -36,7 +36,7 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
-struct RectTransform : ComponentOf<RectTransform> {
+struct RectTransform final : ComponentOf<RectTransform> {
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
