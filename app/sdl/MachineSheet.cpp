@@ -1,12 +1,12 @@
 #include "app/sdl/MachineSheet.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/sdl/Bitmap.h"
+#include "app/sdl/PngFile.h"
 #include "app/sdl/SpriteArt.h"
 #include "app/sdl/TextCache.h"
 #include "engine/Log.h"
@@ -95,9 +95,9 @@ bool SaveMachineSheet(const std::vector<std::string>& names, const std::string& 
         engine::Log::Info(std::string("machine sheet: no surface: ") + SDL_GetError());
         return false;
     }
-    IMG_Init(IMG_INIT_PNG);
-    const bool saved = IMG_SavePNG(s, pngPath.c_str()) == 0;
-    if (!saved) engine::Log::Info("machine sheet: cannot write " + pngPath + ": " + IMG_GetError());
+    std::string why;
+    const bool saved = SavePng(s, pngPath, &why);
+    if (!saved) engine::Log::Info("machine sheet: cannot write " + pngPath + ": " + why);
     SDL_FreeSurface(s);
     return saved;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/WindowModule.h"
+#include "app/sdl/TextCache.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
@@ -57,7 +58,11 @@ WindowFrontEnd::WindowFrontEnd(const WindowOptions& options, bool scripted)
     // SIGINT and SIGTERM are the window's to turn into a tidy quit, not SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The art takes the longest to make: it is painted while the scene and the window start.
-    art_ = std::async(std::launch::async, [] { return SpriteArt::WithGameFont(); });
+    art_ = std::async(std::launch::async, [] {
+        SpriteArt art = SpriteArt::WithGameFont();
+        PrepareGameFont();
+        return art;
+    });
 }
 
 WindowFrontEnd::~WindowFrontEnd() {

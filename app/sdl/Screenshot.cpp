@@ -1,13 +1,13 @@
 #include "app/sdl/Screenshot.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <map>
 #include <memory>
 #include <utility>
 #include <stdexcept>
 
+#include "app/sdl/PngFile.h"
 #include "app/sdl/Renderer.h"
 #include "engine/Log.h"
 
@@ -43,7 +43,6 @@ Offscreen* Context(int width, int height) {
     if (!ctx && !failed) {
         try {
             ctx = std::make_unique<Offscreen>(width, height);
-            IMG_Init(IMG_INIT_PNG);
         } catch (const std::exception& e) {
             failed = true;
             engine::Log::Info(std::string("screenshot: ") + e.what());
@@ -62,8 +61,9 @@ bool SaveScreenshot(const engine::Scene& scene, const engine::Camera& camera, co
     ctx->renderer->SetCamera(camera);
     ctx->renderer->Draw(scene);
     SDL_RenderFlush(ctx->sdl);
-    if (IMG_SavePNG(ctx->surface, pngPath.c_str()) != 0) {
-        engine::Log::Info("screenshot: cannot write " + pngPath + ": " + IMG_GetError());
+    std::string why;
+    if (!SavePng(ctx->surface, pngPath, &why)) {
+        engine::Log::Info("screenshot: cannot write " + pngPath + ": " + why);
         return false;
     }
     return true;

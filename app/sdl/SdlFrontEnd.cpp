@@ -259,7 +259,9 @@ bool SdlFrontEnd::RunOnce() {
         if (steps == kMaxStepsPerFrame) accumulator_ = 0;  // far behind: drop the rest
         if (steps > 0) redraw_ = true;
     }
-    if (framesDrawn_ % 10 == 0) UpdateTextInput();
+    // A few times a second, from the pass after the first frame on (walking the scene for a focused
+    // field need not hold the first frame up).
+    if (framesDrawn_ % 10 == 1) UpdateTextInput();
     if (minimised_) return true;
     // Nothing moved since the last frame: no need to draw it again.
     if (!redraw_) {

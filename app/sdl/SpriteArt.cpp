@@ -205,18 +205,33 @@ void SpriteArt::Write(const ArtSprite& s, const uint8_t* rgba) {
     }
 }
 
+namespace {
+
+// The whole memory pages inside [begin, end) of a mapped file let go: they stay cached by the
+// system, but no longer count as this process's memory (read again, they come back from the file).
+void ForgetMapped(const uint8_t* begin, const uint8_t* end) {
+    const auto pageBytes = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(begin) + pageBytes - 1) / pageBytes * pageBytes;
+    const uintptr_t to = reinterpret_cast<uintptr_t>(end) / pageBytes * pageBytes;
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+
+}  // namespace
+
 void SpriteArt::ReleasePage(size_t i) {
     ArtPage& p = pages_.at(i);
     p.rgba = {};
-    if (p.mapped) {
-        // The file's pages stay cached by the system, but no longer count as this process's memory.
-        const long pageBytes = ::sysconf(_SC_PAGESIZE);
-        const auto from = (reinterpret_cast<uintptr_t>(p.mapped) + pageBytes - 1) / pageBytes * pageBytes;
-        const auto to = (reinterpret_cast<uintptr_t>(p.mapped) + p.bytes()) / pageBytes * pageBytes;
-        if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-    }
+    if (p.mapped) ForgetMapped(p.mapped, p.mapped + p.bytes());
     p.mapped = nullptr;
     p.file.reset();
+}
+
+void SpriteArt::ReleaseRows(size_t i, int first, int last) const {
+    const ArtPage& p = pages_.at(i);
+    first = std::max(first, 0), last = std::min(last, p.h - 1);
+    if (!p.mapped || first > last) return;
+    const size_t pitch = static_cast<size_t>(p.w) * 4;
+    ForgetMapped(p.mapped + first * pitch, p.mapped + (static_cast<size_t>(last) + 1) * pitch);
 }
 
 std::vector<uint8_t> SpriteArt::Pixels(const ArtSprite& s) const {

@@ -117,6 +117,9 @@ public:
 
     // Lets go of a page's pixels once they are on a texture.
     void ReleasePage(size_t i);
+    // Lets go of rows first to last of a page read from the build's file once they are no longer
+    // needed (the rest stays); safe beside work on the page's other rows. Painted pages keep theirs.
+    void ReleaseRows(size_t i, int first, int last) const;
     // Pixels of one sprite, row by row (tests and tools).
     std::vector<uint8_t> Pixels(const ArtSprite& s) const;
 

@@ -1,11 +1,20 @@
 #include "app/sdl/SpriteAtlas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <unordered_set>
+#include <utility>
 
+#include "app/sdl/Letterbox.h"
 #include "engine/Widgets.h"
 
 
@@ -24,56 +33,153 @@ SDL_Texture* Upload(SDL_Renderer* r, int w, int h, const uint8_t* rgba, int pitc
 // The page made smaller (sw x sh), straight into out: each pixel the mean of the four nearest,
 // with their colours weighted by alpha (no dark fringes), and no full-size copy on the way.
 // Rows [rowBegin, rowEnd) of it: every pixel depends only on the page, so bands can be made side by side.
+// All in 32-bit integers: a weight is at most 256 * 256, so a colour's weighted sum stays under 2^32.
+// Where row y of the smaller page (sh rows of the page's h) samples: its first row plus a fraction.
+float SourceRow(int h, int sh, int y) {
+    const float fy = static_cast<float>(h) / sh;
+    return std::max(0.0f, (y + 0.5f) * fy - 0.5f);
+}
+
 void ShrinkRows(int w, int h, const uint8_t* rgba, int pitch, int sw, int sh, uint8_t* out, int outPitch,
                 int rowBegin, int rowEnd) {
-    const float fx = static_cast<float>(w) / sw, fy = static_cast<float>(h) / sh;
+    const float fx = static_cast<float>(w) / sw;
+    // Where each column samples, the same on every row.
+    struct Column {
+        uint32_t x0, x1, wx;  // byte offsets of the two pixels, the second's weight in 256ths
+    };
+    std::vector<Column> columns(static_cast<size_t>(sw));
+    for (int x = 0; x < sw; ++x) {
+        const float u = std::max(0.0f, (x + 0.5f) * fx - 0.5f);
+        const int x0 = std::min(static_cast<int>(u), w - 1), x1 = std::min(x0 + 1, w - 1);
+        columns[static_cast<size_t>(x)] = {static_cast<uint32_t>(x0) * 4, static_cast<uint32_t>(x1) * 4,
+                                           static_cast<uint32_t>((u - x0) * 256)};
+    }
     for (int y = rowBegin; y < rowEnd; ++y) {
-        const float v = std::max(0.0f, (y + 0.5f) * fy - 0.5f);
+        const float v = SourceRow(h, sh, y);
         const int y0 = std::min(static_cast<int>(v), h - 1), y1 = std::min(y0 + 1, h - 1);
         const uint32_t wy = static_cast<uint32_t>((v - y0) * 256);
+        const uint8_t* top = rgba + static_cast<size_t>(y0) * pitch;
+        const uint8_t* bottom = rgba + static_cast<size_t>(y1) * pitch;
         auto* row = reinterpret_cast<uint32_t*>(out + static_cast<size_t>(y) * outPitch);
         for (int x = 0; x < sw; ++x) {
-            const float u = std::max(0.0f, (x + 0.5f) * fx - 0.5f);
-            const int x0 = std::min(static_cast<int>(u), w - 1), x1 = std::min(x0 + 1, w - 1);
-            const uint32_t wx = static_cast<uint32_t>((u - x0) * 256);
-            const uint8_t* q[4] = {rgba + static_cast<size_t>(y0) * pitch + x0 * 4, rgba + static_cast<size_t>(y0) * pitch + x1 * 4,
-                                   rgba + static_cast<size_t>(y1) * pitch + x0 * 4, rgba + static_cast<size_t>(y1) * pitch + x1 * 4};
-            const uint32_t k[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
-            uint64_t a = 0, r = 0, g = 0, b = 0;
-            for (int i = 0; i < 4; ++i) {
-                const uint64_t ka = static_cast<uint64_t>(k[i]) * q[i][3];
-                a += ka, r += ka * q[i][0], g += ka * q[i][1], b += ka * q[i][2];
+            const Column& c = columns[static_cast<size_t>(x)];
+            const uint8_t* q0 = top + c.x0;
+            const uint8_t* q1 = top + c.x1;
+            const uint8_t* q2 = bottom + c.x0;
+            const uint8_t* q3 = bottom + c.x1;
+            if ((q0[3] | q1[3] | q2[3] | q3[3]) == 0) {
+                row[x] = 0;
+                continue;
             }
+            const uint32_t w0 = (256 - c.wx) * (256 - wy), w1 = c.wx * (256 - wy), w2 = (256 - c.wx) * wy,
+                           w3 = c.wx * wy;
+            // All four equally see-through (most often opaque): the alpha weights cancel out, and the
+            // weights add up to 65536.
+            if (q0[3] == q1[3] && q0[3] == q2[3] && q0[3] == q3[3]) {
+                const auto mix = [&](int i) { return (w0 * q0[i] + w1 * q1[i] + w2 * q2[i] + w3 * q3[i] + 32768) >> 16; };
+                row[x] = static_cast<uint32_t>(q0[3]) << 24 | mix(0) << 16 | mix(1) << 8 | mix(2);
+                continue;
+            }
+            const uint32_t k0 = w0 * q0[3], k1 = w1 * q1[3], k2 = w2 * q2[3], k3 = w3 * q3[3];
+            const uint32_t a = k0 + k1 + k2 + k3;
             if (a == 0) {
                 row[x] = 0;
                 continue;
             }
-            const auto ch = [&](uint64_t c) { return static_cast<uint32_t>(std::min<uint64_t>(255, (c + a / 2) / a)); };
-            row[x] = static_cast<uint32_t>((a + 32768) >> 16) << 24 | ch(r) << 16 | ch(g) << 8 | ch(b);
+            // The rounded quotient (sum + a / 2) / a through one reciprocal: the product lands at most
+            // a hair under the true quotient, which only matters when that is a whole number.
+            const double inverse = 1.0 / a;
+            const uint32_t half = a / 2;
+            const auto ch = [&](int i) {
+                const uint32_t n = k0 * q0[i] + k1 * q1[i] + k2 * q2[i] + k3 * q3[i] + half;
+                uint32_t q = static_cast<uint32_t>(n * inverse);
+                if (static_cast<uint64_t>(q + 1) * a <= n) ++q;
+                return std::min<uint32_t>(255, q);
+            };
+            row[x] = ((a + 32768) >> 16) << 24 | ch(0) << 16 | ch(1) << 8 | ch(2);
         }
     }
 }
 
-// The whole page, in bands on up to four cores: on one core it held up the window's start.
-void Shrink(int w, int h, const uint8_t* rgba, int pitch, int sw, int sh, uint8_t* out, int outPitch) {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const int bands = static_cast<int>(std::clamp<unsigned>(cores, 1, 4));
-    const int rows = (sh + bands - 1) / bands;
-    std::vector<std::thread> helpers;
-    for (int b = 1; b < bands && b * rows < sh; ++b)
-        helpers.emplace_back(ShrinkRows, w, h, rgba, pitch, sw, sh, out, outPitch, b * rows, std::min(sh, (b + 1) * rows));
-    ShrinkRows(w, h, rgba, pitch, sw, sh, out, outPitch, 0, std::min(sh, rows));
-    for (std::thread& t : helpers) t.join();
-}
+// Jobs handed out to up to four helper threads in the order they come, while the thread that adds
+// them goes on with its own work; Finish joins in until all are done. The pages' bands are made this
+// way while the next page's texture is made (SDL clears a new texture's memory, which takes about as
+// long as the shrink itself).
+class BandWork {
+public:
+    // The first helper starts the others, so that starting them costs the caller one thread's start.
+    BandWork() {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned helpers = std::clamp<unsigned>(cores, 1, 4);
+        first_ = std::thread([this, helpers] {
+            try {
+                for (unsigned i = 1; i < helpers; ++i) threads_.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                // Fewer helpers: the work gets done all the same.
+            }
+            Work();
+        });
+    }
+    ~BandWork() { Finish(); }
+    BandWork(const BandWork&) = delete;
+    BandWork& operator=(const BandWork&) = delete;
+
+    void Add(std::function<void()> job) {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+    // Runs what is left on this thread too; back once every job has finished.
+    void Finish() {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            closing_ = true;
+        }
+        wake_.notify_all();
+        Work();
+        // The first helper's list of the others is complete once it runs jobs itself.
+        if (first_.joinable()) first_.join();
+        for (std::thread& t : threads_) t.join();
+        threads_.clear();
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> hold(lock_);
+                wake_.wait(hold, [this] { return !jobs_.empty() || closing_; });
+                if (jobs_.empty()) return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    bool closing_ = false;
+    std::thread first_;
+    std::vector<std::thread> threads_;  // started by the first
+};
 
 // The software renderer's own pixel format, in a texture whose pixels can be read back through
 // SDL_LockTexture (which costs nothing there: the texture is a plain surface); scaled down when
-// the screen can never show it bigger.
-SDL_Texture* UploadReadable(SDL_Renderer* r, int w, int h, const uint8_t* rgba, int pitch, float scale) {
+// the screen can never show it bigger. The texture is made here and left locked; its pixels are
+// filled in bands by work (every pixel depends only on the page, so bands can be made side by
+// side). Once a band is in, release is told the page's rows no other band reads (first to last),
+// and done is called once the last band is in.
+SDL_Texture* StartReadable(SDL_Renderer* r, int w, int h, const uint8_t* rgba, int pitch, float scale,
+                           BandWork& work, std::function<void(int, int)> release, std::function<void()> done) {
     const int sw = std::max(1, static_cast<int>(std::lround(w * scale))), sh = std::max(1, static_cast<int>(std::lround(h * scale)));
     const bool shrink = sw < w && sh < h;
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, shrink ? sw : w,
-                                       shrink ? sh : h);
+    const int tw = shrink ? sw : w, th = shrink ? sh : h;
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, tw, th);
     if (!t) throw std::runtime_error(std::string("cannot make a texture: ") + SDL_GetError());
     void* px = nullptr;
     int dstPitch = 0;
@@ -81,14 +187,55 @@ SDL_Texture* UploadReadable(SDL_Renderer* r, int w, int h, const uint8_t* rgba, 
         SDL_DestroyTexture(t);
         throw std::runtime_error(std::string("cannot fill a texture: ") + SDL_GetError());
     }
-    if (shrink) {
-        Shrink(w, h, rgba, pitch, sw, sh, static_cast<uint8_t*>(px), dstPitch);
-    } else {
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, pitch, SDL_PIXELFORMAT_ARGB8888, px, dstPitch);
+    auto* out = static_cast<uint8_t*>(px);
+    // Narrow bands, so that only the few being made hold their part of the page in memory.
+    constexpr int kBandRows = 32;
+    auto left = std::make_shared<std::atomic<int>>((th + kBandRows - 1) / kBandRows);
+    auto shared = std::make_shared<std::pair<std::function<void(int, int)>, std::function<void()>>>(std::move(release),
+                                                                                                   std::move(done));
+    // The first page row that texture row y reads (the one after it is read as well when shrinking).
+    const auto firstRead = [=](int y) { return shrink ? std::min(static_cast<int>(SourceRow(h, sh, y)), h - 1) : y; };
+    for (int from = 0; from < th; from += kBandRows) {
+        const int to = std::min(th, from + kBandRows);
+        // Rows read by this band alone: the band above reads up to this one's first row at most,
+        // the band below from its own first row on.
+        const int first = from == 0 ? 0 : firstRead(from) + (shrink ? 1 : 0);
+        const int last = to == th ? h - 1 : firstRead(to) - 1;
+        work.Add([=] {
+            if (shrink) {
+                ShrinkRows(w, h, rgba, pitch, sw, sh, out, dstPitch, from, to);
+            } else {
+                SDL_ConvertPixels(w, to - from, SDL_PIXELFORMAT_RGBA32, rgba + static_cast<size_t>(from) * pitch, pitch,
+                                  SDL_PIXELFORMAT_ARGB8888, out + static_cast<size_t>(from) * dstPitch, dstPitch);
+            }
+            if (shared->first && first <= last) shared->first(first, last);
+            if (--*left == 0 && shared->second) shared->second();
+        });
     }
-    SDL_UnlockTexture(t);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+// The ground (RGBA, bw x bh) stretched smoothly over w x h RGBA pixels at px; false when SDL cannot.
+// Touches no renderer, so it may run on any thread.
+bool StretchBackdrop(const uint8_t* rgba, int bw, int bh, void* px, int w, int h, int pitch) {
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), bw, bh, 32, bw * 4,
+                                                          SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, pitch, SDL_PIXELFORMAT_RGBA32);
+    const bool stretched = src && dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0;
+    if (src) SDL_FreeSurface(src);
+    if (dst) SDL_FreeSurface(dst);
+    return stretched;
+}
+
+// The same into a texture of the renderer (RGBA, as SDL makes one from a surface of the ground's
+// pixels), made here and left locked so that the stretch can be done elsewhere; nullptr when SDL
+// cannot.
+SDL_Texture* LockedBackdropTexture(SDL_Renderer* r, int w, int h, void** px, int* pitch) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (t && SDL_LockTexture(t, nullptr, px, pitch) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
     return t;
 }
 
@@ -134,12 +281,69 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art, SpriteArt
                 solid = px[(static_cast<size_t>(y) * p.w + x) * 4 + 3] == 255;
         if (solid) opaqueMiddle.insert(name);
     }
-    const float scale = readable_ ? PageScale(renderer) : 1;
-    for (size_t i = 0; i < art.pages().size(); ++i) {
-        const ArtPage& p = art.pages()[i];
-        pages_.push_back(readable_ ? UploadReadable(renderer, p.w, p.h, p.pixels(), p.w * 4, scale)
-                                   : Upload(renderer, p.w, p.h, p.pixels(), p.w * 4));
-        if (release) release->ReleasePage(i);
+    const Bitmap& b = art.backdrop();
+    backdropW_ = b.width(), backdropH_ = b.height();
+    // Left unset here: filled by whichever thread makes it 8-bit.
+    backdropPixels_.reset(new uint8_t[static_cast<size_t>(backdropW_) * backdropH_ * 4]);
+    if (readable_) {
+        // Filled in by the first job (declared before the work, which finishes its jobs when it goes).
+        SDL_Texture* ground = nullptr;
+        void* groundPixels = nullptr;
+        int groundPitch = 0;
+        bool groundStretched = false;
+        BandWork work;
+        // In a window smaller than the canvas the first frame asks for the ground at the letterbox's
+        // size (BackdropAt): it is made 8-bit and stretched while the first page's texture is made.
+        int ow = 0, oh = 0, w = 0, h = 0;
+        if (SDL_RenderGetWindow(renderer) && SDL_GetRendererOutputSize(renderer, &ow, &oh) == 0 && ow > 0 && oh > 0) {
+            const Letterbox box = FitCanvas(static_cast<float>(ow), static_cast<float>(oh));
+            const float x0 = box.offsetX + 0 * box.scale, y0 = box.offsetY + 0 * box.scale;
+            const float x1 = box.offsetX + engine::kCanvasWidth * box.scale;
+            const float y1 = box.offsetY + engine::kCanvasHeight * box.scale;
+            if (box.scale < 1) w = static_cast<int>(std::lround(x1 - x0)), h = static_cast<int>(std::lround(y1 - y0));
+        }
+        if (w > 0 && h > 0) ground = LockedBackdropTexture(renderer, w, h, &groundPixels, &groundPitch);
+        work.Add([&, w, h] {
+            b.ToRgba8(backdropPixels_.get(), backdropW_ * 4);
+            if (ground)
+                groundStretched = StretchBackdrop(backdropPixels_.get(), backdropW_, backdropH_, groundPixels, w, h, groundPitch);
+        });
+        // Each page's memory goes as its bands are made, and the whole page once its last band is in
+        // (only that page's entry changes).
+        const float scale = PageScale(renderer);
+        for (size_t i = 0; i < art.pages().size(); ++i) {
+            const ArtPage& p = art.pages()[i];
+            std::function<void(int, int)> rows;
+            std::function<void()> done;
+            if (release) {
+                rows = [release, i](int first, int last) { release->ReleaseRows(i, first, last); };
+                done = [release, i] { release->ReleasePage(i); };
+            }
+            pages_.push_back(StartReadable(renderer, p.w, p.h, p.pixels(), p.w * 4, scale, work, std::move(rows),
+                                           std::move(done)));
+        }
+        work.Finish();
+        for (SDL_Texture* t : pages_) {
+            SDL_UnlockTexture(t);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        }
+        if (ground) {
+            SDL_UnlockTexture(ground);
+            if (groundStretched) {
+                SDL_SetTextureBlendMode(ground, SDL_BLENDMODE_NONE);
+                sizedBackdrop_ = ground, sizedW_ = w, sizedH_ = h;
+            } else {
+                SDL_DestroyTexture(ground);
+            }
+        }
+    } else {
+        b.ToRgba8(backdropPixels_.get(), backdropW_ * 4);
+        for (size_t i = 0; i < art.pages().size(); ++i) {
+            const ArtPage& p = art.pages()[i];
+            pages_.push_back(Upload(renderer, p.w, p.h, p.pixels(), p.w * 4));
+            if (release) release->ReleasePage(i);
+        }
     }
     for (const auto& [name, s] : art.sprites()) {
         const ArtPage& p = art.pages()[static_cast<size_t>(s.page)];
@@ -166,12 +370,7 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art, SpriteArt
         regions_[name] = r;
     }
 
-    const Bitmap& b = art.backdrop();
-    std::vector<uint8_t> px(static_cast<size_t>(b.width()) * b.height() * 4);
-    b.ToRgba8(px.data(), b.width() * 4);
-    backdrop_ = Upload(renderer, b.width(), b.height(), px.data(), b.width() * 4);
-    backdropPixels_ = std::move(px);
-    backdropW_ = b.width(), backdropH_ = b.height();
+    backdrop_ = Upload(renderer, backdropW_, backdropH_, backdropPixels_.get(), backdropW_ * 4);
     SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
     Region ground;
     ground.texture = backdrop_;
@@ -188,17 +387,17 @@ SpriteAtlas::~SpriteAtlas() {
 SDL_Texture* SpriteAtlas::BackdropAt(int w, int h) {
     if (w <= 0 || h <= 0) return backdrop_;
     if (sizedBackdrop_ && sizedW_ == w && sizedH_ == h) return sizedBackdrop_;
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(backdropPixels_.data(), backdropW_, backdropH_, 32,
-                                                          backdropW_ * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Texture* t = nullptr;
-    if (src && dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0) {
-        t = SDL_CreateTextureFromSurface(renderer_, dst);
-        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-    }
-    if (src) SDL_FreeSurface(src);
-    if (dst) SDL_FreeSurface(dst);
+    void* px = nullptr;
+    int pitch = 0;
+    SDL_Texture* t = LockedBackdropTexture(renderer_, w, h, &px, &pitch);
     if (!t) return backdrop_;
+    const bool stretched = StretchBackdrop(backdropPixels_.get(), backdropW_, backdropH_, px, w, h, pitch);
+    SDL_UnlockTexture(t);
+    if (!stretched) {
+        SDL_DestroyTexture(t);
+        return backdrop_;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     if (sizedBackdrop_) SDL_DestroyTexture(sizedBackdrop_);
     sizedBackdrop_ = t, sizedW_ = w, sizedH_ = h;
     return t;

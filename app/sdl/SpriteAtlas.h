@@ -2,6 +2,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -51,7 +52,7 @@ private:
     SDL_Renderer* renderer_;
     bool readable_ = false;
     SDL_Texture* backdrop_ = nullptr;
-    std::vector<uint8_t> backdropPixels_;  // RGBA, the art's size
+    std::unique_ptr<uint8_t[]> backdropPixels_;  // RGBA, the art's size
     int backdropW_ = 0, backdropH_ = 0;
     SDL_Texture* sizedBackdrop_ = nullptr;
     int sizedW_ = 0, sizedH_ = 0;

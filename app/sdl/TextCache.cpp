@@ -1,9 +1,18 @@
 #include "app/sdl/TextCache.h"
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/Log.h"
@@ -13,9 +22,69 @@ namespace {
 
 constexpr int kMinFontSize = 6, kMaxFontSize = 400;
 constexpr uint64_t kKeepFrames = 300;
+constexpr const char* kTtfLibrary = "libSDL2_ttf-2.0.so.0";
+
+// SDL_ttf (and the font and shaping libraries under it) is loaded when text is first needed rather
+// than with the window module: the window's art thread loads it while SDL starts its video.
+// Filled once by EnsureTtf, which every use comes after.
+struct TtfLibrary {
+    decltype(&TTF_Init) init = nullptr;
+    decltype(&TTF_OpenFontRW) openFontRW = nullptr;
+    decltype(&TTF_CloseFont) closeFont = nullptr;
+    decltype(&TTF_SizeUTF8) sizeUTF8 = nullptr;
+    decltype(&TTF_RenderUTF8_Blended) renderBlended = nullptr;
+    decltype(&TTF_RenderUTF8_Blended_Wrapped) renderWrapped = nullptr;
+    decltype(&TTF_SetFontWrappedAlign) setWrappedAlign = nullptr;
+};
+TtfLibrary ttf;
+
+// Throws std::runtime_error naming the library when it or one of its functions is missing.
+void LoadTtf() {
+    // Never unloaded: fonts stay open until the process ends.
+    void* handle = dlopen(kTtfLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        throw std::runtime_error(std::string("cannot load ") + kTtfLibrary + ": " + (why ? why : "not found"));
+    }
+    const auto find = [handle](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+        if (!function) throw std::runtime_error(std::string(kTtfLibrary) + " has no " + name);
+    };
+    find(ttf.init, "TTF_Init");
+    find(ttf.openFontRW, "TTF_OpenFontRW");
+    find(ttf.closeFont, "TTF_CloseFont");
+    find(ttf.sizeUTF8, "TTF_SizeUTF8");
+    find(ttf.renderBlended, "TTF_RenderUTF8_Blended");
+    find(ttf.renderWrapped, "TTF_RenderUTF8_Blended_Wrapped");
+    find(ttf.setWrappedAlign, "TTF_SetFontWrappedAlign");
+}
+
+// A font file mapped once for the process: every size opens from the same bytes, and drawing a glyph
+// reads memory instead of seeking and reading the file (a system call or two per glyph). Only the
+// parts the font library reads come into memory. Empty when the file cannot be mapped.
+std::pair<const void*, size_t> MappedFontFile(const std::string& path) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::pair<const void*, size_t>> mapped;
+    std::lock_guard<std::mutex> hold(lock);
+    auto it = mapped.find(path);
+    if (it != mapped.end()) return it->second;
+    std::pair<const void*, size_t> bytes{nullptr, 0};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < (1 << 30)) {
+        void* at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (at != MAP_FAILED) bytes = {at, static_cast<size_t>(st.st_size)};
+    }
+    if (fd >= 0) ::close(fd);
+    // Kept for the process, like the fonts opened from it; a failure is tried again next time.
+    if (bytes.first) mapped[path] = bytes;
+    return bytes;
+}
 
 TTF_Font* OpenFont(const std::string& path, int size) {
-    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    const auto [bytes, length] = MappedFontFile(path);
+    SDL_RWops* source = bytes ? SDL_RWFromConstMem(bytes, static_cast<int>(length)) : SDL_RWFromFile(path.c_str(), "rb");
+    TTF_Font* f = source ? ttf.openFontRW(source, 1, size) : nullptr;
     if (!f) engine::Log::Info("text: cannot open font " + path + ": " + TTF_GetError());
     return f;
 }
@@ -65,10 +134,20 @@ std::string FindFontFile(bool bold) {
 }
 
 void EnsureTtf() {
-    static bool ready = false;
-    if (ready) return;
-    if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
-    ready = true;
+    // A failure is said again at the next call (the flag is set only when the call returns).
+    static std::once_flag started;
+    std::call_once(started, [] {
+        LoadTtf();
+        if (ttf.init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
+    });
+}
+
+void PrepareGameFont() {
+    try {
+        EnsureTtf();
+        MappedFontFile(FindFontFile(true));
+    } catch (const std::runtime_error&) {
+    }
 }
 
 namespace {
@@ -85,13 +164,13 @@ TTF_Font* GameFontAt(int pixelSize) {
 
 bool MeasureTextWithFont(const std::string& text, int pixelSize, int* w, int* h) {
     TTF_Font* font = GameFontAt(pixelSize);
-    return font && TTF_SizeUTF8(font, text.c_str(), w, h) == 0;
+    return font && ttf.sizeUTF8(font, text.c_str(), w, h) == 0;
 }
 
 bool PaintTextWithFont(const std::string& text, int pixelSize, Bitmap& out) {
     TTF_Font* font = GameFontAt(pixelSize);
     if (!font) return false;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s = ttf.renderBlended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) return false;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
@@ -118,7 +197,8 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
 
 TextCache::~TextCache() {
     for (auto& [key, e] : lines_) SDL_DestroyTexture(e.line.texture);
-    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [size, f] : fonts_)
+        if (f) ttf.closeFont(f);
 }
 
 TTF_Font* TextCache::Font(int size) {
@@ -155,12 +235,12 @@ const TextCache::Line* TextCache::Get(const std::string& text, int pixelSize, in
         const SDL_Color white{255, 255, 255, 255};
         SDL_Surface* s = nullptr;
         if (multi) {
-            TTF_SetFontWrappedAlign(font, column == 0 ? TTF_WRAPPED_ALIGN_LEFT
+            ttf.setWrappedAlign(font, column == 0 ? TTF_WRAPPED_ALIGN_LEFT
                                           : column == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                         : TTF_WRAPPED_ALIGN_CENTER);
-            s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth)));
+            s = ttf.renderWrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth)));
         } else {
-            s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+            s = ttf.renderBlended(font, text.c_str(), white);
         }
         if (s) {
             e.line.texture = MakeLineTexture(renderer_, s, readable_);

@@ -19,6 +19,10 @@ namespace frontend {
 std::string FindFontFile(bool bold = true);
 // Starts SDL_ttf once for the process; throws when it cannot.
 void EnsureTtf();
+// Starts SDL_ttf and maps the game's font file ahead of the first text, from a thread that is done
+// before any text is drawn (the window's art thread); quiet when there is no font (the first text
+// says so).
+void PrepareGameFont();
 // One line in white into out (used for the art that carries text).
 bool PaintTextWithFont(const std::string& text, int pixelSize, Bitmap& out);
 // The size one line takes in the game's font, in pixels; false when the font cannot say.
