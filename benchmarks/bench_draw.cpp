@@ -56,12 +56,21 @@ const frontend::SpriteArt& Art() {
     return art;
 }
 
+constexpr int kWarmFrames = 30;
+
 // Steps the game between frames (not timed) and times Draw plus the renderer finishing it.
 void DrawFrames(benchmark::State& state, SDL_Renderer* sdl, frontend::Renderer& r, DrawScene& s,
                 const std::function<void()>& between = {}) {
     r.SetCamera(s.game->camera());
     Uint32 pixel = 0;
     const SDL_Rect one{0, 0, 1, 1};
+    // As the floor does, the first frames are not timed: they make the ground picture and the
+    // copies of everything on screen, which a window does once.
+    for (int i = 0; i < kWarmFrames; ++i) {
+        s.Step();
+        if (between) between();
+        r.Draw(s.game->scene());
+    }
     for (auto _ : state) {
         state.PauseTiming();
         s.Step();

@@ -125,8 +125,8 @@ void Renderer::DrawBackdrop() {
     Flush();
     const engine::Vec2 a = Out({0, 0}), b = Out({engine::kCanvasWidth, engine::kCanvasHeight});
     const Uint8 dark = Byte(fold_);
-    // The software renderer scales slowly: below full size it gets the ground at its pixel size.
-    if (software_ && box_.scale < 1) {
+    // The software renderer scales slowly: it gets the ground made once at its size on screen.
+    if (software_) {
         const SDL_Rect dst{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
                            static_cast<int>(std::lround(b.x - a.x)), static_cast<int>(std::lround(b.y - a.y))};
         SDL_Texture* t = atlas_.BackdropAt(dst.w, dst.h);

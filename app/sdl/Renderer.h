@@ -161,17 +161,21 @@ private:
     struct SoftEntry {
         SDL_Texture* texture = nullptr;  // null: seen once, not made yet
         uint64_t lastUsed = 0;
+        uint32_t frames = 0;  // how many frames it was drawn in
         size_t bytes = 0;
         int w = 0, h = 0;  // the copy's size (a turned copy is its bounding box)
     };
     // The tint into the pixels (as SDL's colour and alpha modulation would do it at each copy);
     // true when every pixel comes out opaque, so the copy needs no blending.
     static bool BakeTint(uint32_t* px, size_t n, uint32_t color);
-    SDL_Texture* UploadCopy(const uint32_t* px, int w, int h, bool opaque);
+    // readable: kept as a streaming texture, whose pixels can be read back (see ReadCopy).
+    SDL_Texture* UploadCopy(const uint32_t* px, int w, int h, bool opaque, bool readable = false);
+    static bool ReadCopy(const SoftEntry& e, std::vector<uint32_t>& out);
     // The cache entry for k, marked as used this frame; build says whether a copy may be made now.
     SoftEntry& SoftCopyEntry(const SoftKey& k, bool* build, bool now = false);
     void KeepSoftCopy(SoftEntry& e, SDL_Texture* t, int w, int h);
-    // Copies beyond the budget go, the longest unused first.
+    // Copies beyond the budget go: those drawn in one frame only first (a popping or fading text, a
+    // bump), then the longest unused, and those of the frame just drawn last of all.
     void TrimSoftCopies(size_t budget);
     size_t SoftBudget() const;
     // The key's source region of a readable page, as a surface over the page's pixels. The page
@@ -187,6 +191,10 @@ private:
     bool TurnedQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[4], float u0, float v0, float u1, float v1,
                     SDL_Color col);
     SDL_Texture* TurnedCopy(const SoftKey& k, SoftEntry** entry);
+    // The key's picture turned into its bounding box (bw x bh), straight colours, untinted.
+    bool TurnPixels(const SoftKey& k, std::vector<uint32_t>& out, int& bw, int& bh);
+    std::vector<uint32_t> turnMid_, turnWeighted_, turnOut_;  // the turn's buffers, kept while in use
+    uint64_t turnUsed_ = 0;
     bool CopyTurned(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[4], float u0, float v0, float u1, float v1,
                     SDL_Color col);
     static constexpr int kTurnStep = 5;
@@ -221,6 +229,7 @@ private:
     bool stillFrames_ = false;
     std::unordered_map<SoftKey, SoftEntry, SoftKeyHash> soft_;
     size_t softBytes_ = 0;
+    bool released_ = false;  // copies let go of since the heap was last trimmed
     uint64_t frame_ = 0;
     int builtThisFrame_ = 0;
     bool eager_ = false;  // making the ground: smooth copies at once

@@ -2,10 +2,16 @@
 // upright or quarter-turned (from copies made once at their size on screen), and the ground as
 // one cached picture.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <tuple>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/sdl/Renderer.h"
 #include "engine/GameObject.h"
@@ -21,7 +27,7 @@ const SDL_Color kBars{16, 22, 32, 255};
 constexpr uint64_t kKeepFrames = 1800;
 constexpr int kBuildsPerFrame = 48;
 constexpr int kTurnAtOncePixels = 160 * 160, kCopyAtOncePixels = 256 * 128;
-constexpr size_t kMinBudgetBytes = 4u << 20, kMaxBudgetBytes = 32u << 20;
+constexpr size_t kMinBudgetBytes = 2u << 20, kMaxBudgetBytes = 32u << 20;
 
 uint64_t Mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -133,8 +139,9 @@ bool Renderer::BakeTint(uint32_t* px, size_t n, uint32_t color) {
     return opaque;
 }
 
-SDL_Texture* Renderer::UploadCopy(const uint32_t* px, int w, int h, bool opaque) {
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+SDL_Texture* Renderer::UploadCopy(const uint32_t* px, int w, int h, bool opaque, bool readable) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       readable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
     SDL_UpdateTexture(t, nullptr, px, w * 4);
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -144,6 +151,7 @@ SDL_Texture* Renderer::UploadCopy(const uint32_t* px, int w, int h, bool opaque)
 Renderer::SoftEntry& Renderer::SoftCopyEntry(const SoftKey& k, bool* build, bool now) {
     auto [it, fresh] = soft_.try_emplace(k);
     SoftEntry& e = it->second;
+    if (fresh || e.lastUsed != frame_) ++e.frames;
     e.lastUsed = frame_;
     // Made from the second frame a picture shows at this size on (sizes that change every frame,
     // a pop or a bump, are never made at all), or at once when asked (making one costs less than
@@ -298,25 +306,79 @@ bool Renderer::TurnedQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[
 SDL_Texture* Renderer::TurnedCopy(const SoftKey& k, SoftEntry** entry) {
     bool build = false;
     // A small picture is turned at once: the renderer's own turn would cost about as much.
-    SoftEntry& e = SoftCopyEntry(k, &build, k.dw * k.dh <= kTurnAtOncePixels);
+    const bool small = k.dw * k.dh <= kTurnAtOncePixels;
+    SoftEntry& e = SoftCopyEntry(k, &build, small);
     *entry = &e;
     if (e.texture || !build) return e.texture;
+    if (k.color == 0xFFFFFFFF || !small) {
+        std::vector<uint32_t>& out = turnOut_;
+        int bw = 0, bh = 0;
+        if (!TurnPixels(k, out, bw, bh)) return nullptr;
+        if (k.color != 0xFFFFFFFF) BakeTint(out.data(), out.size(), k.color);
+        SDL_Texture* t = UploadCopy(out.data(), bw, bh, false, small);
+        if (t) KeepSoftCopy(e, t, bw, bh);
+        return t;
+    }
+    // A small tinted picture (a truck's shadow) is its untinted copy with the tint baked in: the
+    // turn is made once for both, and the untinted one is kept for the body drawn next.
+    SoftKey plainKey = k;
+    plainKey.color = 0xFFFFFFFF;
+    auto plain = soft_.find(plainKey);
+    std::vector<uint32_t>& out = turnOut_;
+    int bw = 0, bh = 0;
+    if (plain != soft_.end() && plain->second.texture && ReadCopy(plain->second, out)) {
+        bw = plain->second.w, bh = plain->second.h;
+    } else {
+        if (!TurnPixels(k, out, bw, bh)) return nullptr;
+        SoftEntry& p = soft_[plainKey];
+        if (!p.texture) {
+            if (SDL_Texture* t = UploadCopy(out.data(), bw, bh, false, true)) {
+                if (p.frames == 0 || p.lastUsed != frame_) ++p.frames;
+                p.lastUsed = frame_;
+                KeepSoftCopy(p, t, bw, bh);
+            }
+        }
+    }
+    BakeTint(out.data(), out.size(), k.color);
+    SDL_Texture* t = UploadCopy(out.data(), bw, bh, false);
+    if (!t) return nullptr;
+    KeepSoftCopy(e, t, bw, bh);
+    return t;
+}
 
+bool Renderer::ReadCopy(const SoftEntry& e, std::vector<uint32_t>& out) {
+    void* px = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(e.texture, nullptr, &px, &pitch) != 0) return false;
+    out.resize(static_cast<size_t>(e.w) * e.h);
+    for (int y = 0; y < e.h; ++y)
+        std::memcpy(&out[static_cast<size_t>(y) * e.w], static_cast<const uint8_t*>(px) + static_cast<size_t>(y) * pitch,
+                    static_cast<size_t>(e.w) * 4);
+    SDL_UnlockTexture(e.texture);
+    return true;
+}
+
+bool Renderer::TurnPixels(const SoftKey& k, std::vector<uint32_t>& out, int& bw, int& bh) {
+    turnUsed_ = frame_;
     // The picture at its size on screen, upright, with its colours weighted by their alpha so
     // that the turn can blend neighbours without dark fringes.
+    // Into buffers kept from turn to turn: big ones would come fresh from the system every time.
     SDL_Surface* src = LockSourceRegion(k);
-    if (!src) return nullptr;
-    SDL_Surface* mid = SDL_CreateRGBSurfaceWithFormat(0, k.dw, k.dh, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!src) return false;
+    turnMid_.resize(static_cast<size_t>(k.dw) * k.dh);
+    SDL_Surface* mid = SDL_CreateRGBSurfaceWithFormatFrom(turnMid_.data(), k.dw, k.dh, 32, k.dw * 4,
+                                                          SDL_PIXELFORMAT_ARGB8888);
     const bool ok = mid && SDL_SoftStretchLinear(src, nullptr, mid, nullptr) == 0;
     SDL_UnlockTexture(k.texture);
     SDL_FreeSurface(src);
     if (!ok) {
         if (mid) SDL_FreeSurface(mid);
-        return nullptr;
+        return false;
     }
     // Weighted, with a clear border of one pixel all round, so that the look-ups need no checks.
     const int pw = k.dw + 2, ph = k.dh + 2;
-    std::vector<uint32_t> pm(static_cast<size_t>(pw) * ph, 0);
+    std::vector<uint32_t>& pm = turnWeighted_;
+    pm.assign(static_cast<size_t>(pw) * ph, 0);
     for (int y = 0; y < k.dh; ++y) {
         // A mirrored picture is turned upside down first, then turned the other way round.
         const int from = k.vy < 0 ? k.dh - 1 - y : y;
@@ -334,15 +396,21 @@ SDL_Texture* Renderer::TurnedCopy(const SoftKey& k, SoftEntry** entry) {
     // Turned about its centre into its bounding box: each pixel looks back into the picture.
     const float rad = static_cast<float>(k.turn * kTurnStep) * (3.14159265f / 180.0f);
     const float cs = std::cos(rad), sn = std::sin(rad);
-    const int bw = static_cast<int>(std::ceil(std::abs(k.dw * cs) + std::abs(k.dh * sn))) + 2;
-    const int bh = static_cast<int>(std::ceil(std::abs(k.dw * sn) + std::abs(k.dh * cs))) + 2;
-    std::vector<uint32_t> out(static_cast<size_t>(bw) * bh, 0);
+    bw = static_cast<int>(std::ceil(std::abs(k.dw * cs) + std::abs(k.dh * sn))) + 2;
+    bh = static_cast<int>(std::ceil(std::abs(k.dw * sn) + std::abs(k.dh * cs))) + 2;
+    out.assign(static_cast<size_t>(bw) * bh, 0);
     // Two channels at a time, weights in 256ths.
     auto mix = [](uint32_t p, uint32_t q, uint32_t f) {
         const uint32_t rb = ((p & 0xFF00FF) * (256 - f) + (q & 0xFF00FF) * f) >> 8 & 0xFF00FF;
         const uint32_t ag = (((p >> 8) & 0xFF00FF) * (256 - f) + ((q >> 8) & 0xFF00FF) * f) & 0xFF00FF00;
         return rb | ag;
     };
+    // Back to straight colours: 255 / alpha in 65536ths, looked up instead of divided.
+    static const auto inverse = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t a = 1; a < 256; ++a) t[a] = (255u << 16) / a;
+        return t;
+    }();
     for (int y = 0; y < bh; ++y) {
         const float Y = y + 0.5f - bh * 0.5f;
         float u = cs * (0.5f - bw * 0.5f) + sn * Y + k.dw * 0.5f - 0.5f;
@@ -355,22 +423,25 @@ SDL_Texture* Renderer::TurnedCopy(const SoftKey& k, SoftEntry** entry) {
             const int x0 = static_cast<int>(fu), y0 = static_cast<int>(fv);
             const uint32_t fx = static_cast<uint32_t>((fu - x0) * 256), fy = static_cast<uint32_t>((fv - y0) * 256);
             const uint32_t* p = &pm[static_cast<size_t>(y0) * pw + x0];
-            const uint32_t c = mix(mix(p[0], p[1], fx), mix(p[pw], p[pw + 1], fx), fy);
+            const uint32_t p0 = p[0], p1 = p[1], p2 = p[pw], p3 = p[pw + 1];
+            // Four clear neighbours stay clear; four opaque ones need no division by their alpha
+            // (the blend of four 255s is 255, and 255 / 255 leaves the colours as they are).
+            if ((p0 | p1 | p2 | p3) == 0) continue;
+            const uint32_t c = mix(mix(p0, p1, fx), mix(p2, p3, fx), fy);
+            if ((p0 & p1 & p2 & p3) >> 24 == 255) {
+                o[x] = c;
+                continue;
+            }
             const uint32_t a = c >> 24;
             if (a == 0) continue;
-            // Back to straight colours.
-            const uint32_t inv = (255u << 16) / a;
+            const uint32_t inv = inverse[a];
             const uint32_t r = std::min(255u, (((c >> 16) & 0xFF) * inv + 0x8000) >> 16);
             const uint32_t g = std::min(255u, (((c >> 8) & 0xFF) * inv + 0x8000) >> 16);
             const uint32_t b = std::min(255u, ((c & 0xFF) * inv + 0x8000) >> 16);
             o[x] = a << 24 | r << 16 | g << 8 | b;
         }
     }
-    if (k.color != 0xFFFFFFFF) BakeTint(out.data(), out.size(), k.color);
-    SDL_Texture* t = UploadCopy(out.data(), bw, bh, false);
-    if (!t) return nullptr;
-    KeepSoftCopy(e, t, bw, bh);
-    return t;
+    return true;
 }
 
 bool Renderer::DrawGround(size_t& covered) {
@@ -452,35 +523,54 @@ bool Renderer::DrawGround(size_t& covered) {
 }
 
 size_t Renderer::SoftBudget() const {
-    // A few screens' worth of copies at the output's size, within fixed bounds.
+    // Two and a half screens' worth of copies at the output's size, within fixed bounds: what one
+    // frame draws is under a screen's worth (the grid, the trucks, the display's texts), and the
+    // rest keeps the trucks' recent turns and the screens last opened.
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    return std::clamp(static_cast<size_t>(ow) * static_cast<size_t>(oh) * 4 * 10, kMinBudgetBytes, kMaxBudgetBytes);
+    return std::clamp(static_cast<size_t>(ow) * static_cast<size_t>(oh) * 4 * 5 / 2, kMinBudgetBytes, kMaxBudgetBytes);
 }
 
 void Renderer::TrimSoftCopies(size_t budget) {
     std::vector<decltype(soft_)::iterator> made;
     for (auto it = soft_.begin(); it != soft_.end(); ++it)
         if (it->second.texture) made.push_back(it);
-    std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
+    const uint64_t drawn = frame_ - 1;  // the frame just drawn (EndSoftwareFrame counted it)
+    auto rank = [drawn](const SoftEntry& e) {
+        return std::tuple(e.lastUsed == drawn, e.frames > 1, e.lastUsed);
+    };
+    std::sort(made.begin(), made.end(), [&](const auto& a, const auto& b) { return rank(a->second) < rank(b->second); });
     for (auto it : made) {
         if (softBytes_ <= budget) break;
         SDL_DestroyTexture(it->second.texture);
         softBytes_ -= it->second.bytes;
+        released_ = true;
         soft_.erase(it);
     }
 }
 
 void Renderer::EndSoftwareFrame() {
+    // The turn's buffers go once they have been idle for a second.
+    if (frame_ - turnUsed_ > 60 && !turnMid_.empty())
+        for (auto* v : {&turnMid_, &turnWeighted_, &turnOut_}) std::vector<uint32_t>().swap(*v);
     ++frame_;
     builtThisFrame_ = 0;
     if (softBytes_ > SoftBudget()) TrimSoftCopies(SoftBudget() * 3 / 4);
+#if defined(__GLIBC__)
+    // Every ten seconds, when copies went since, the freed memory goes back to the system: copies
+    // come and go in small blocks, which the heap would otherwise keep.
+    if (released_ && frame_ % 600 == 0) {
+        malloc_trim(0);
+        released_ = false;
+    }
+#endif
     if (frame_ % 60 != 0) return;
     for (auto it = soft_.begin(); it != soft_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             if (it->second.texture) {
                 SDL_DestroyTexture(it->second.texture);
                 softBytes_ -= it->second.bytes;
+                released_ = true;
             }
             it = soft_.erase(it);
         } else {

@@ -1,8 +1,10 @@
 // What the renderer draws from the scene's state, read back from a software surface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <tuple>
+#include <vector>
 
 #include "FrontendFixture.h"
 #include "engine/GameObject.h"
@@ -322,4 +324,37 @@ TEST_F(RendererTest, AFrameWhereNoTextChangedRastersNoText) {
     gold.text = "12.346K";
     canvas.Draw(scene);
     EXPECT_EQ(canvas.renderer().stats().fontRenders, 1);
+}
+
+// A truck's shadow at an angle is its body's turned picture, darkened: made from the body's turn
+// or turned on its own, it comes out the same, pixel for pixel.
+TEST(RendererShadows, AShadowMadeFromItsBodysTurnIsTheShadowTurnedOnItsOwn) {
+    auto shadowOf = [](bool bodyFirst) {
+        Canvas canvas;
+        engine::Scene scene;
+        if (bodyFirst) {
+            engine::SpriteRenderer& body = Box(scene, {-2.5f, 3, 0}, {1, 1, 1, 1}, 1.6f, 1.6f);
+            body.sprite = "truck_12";
+            body.gameObject()->transform().SetLocalRotationZ(35);
+        }
+        engine::SpriteRenderer& shadow = Box(scene, {1, -2, 0}, {0, 0, 0, 0.3f}, 1.6f, 1.6f);
+        shadow.sprite = "truck_12";
+        shadow.sortingOrder = 1;
+        shadow.gameObject()->transform().SetLocalRotationZ(35);
+        canvas.Draw(scene);
+        canvas.Draw(scene);
+        const engine::Vec2 c = canvas.renderer().camera().WorldToScreen({1, -2, 0});
+        std::vector<int> px;
+        for (int y = static_cast<int>(c.y) - 160; y < static_cast<int>(c.y) + 160; ++y)
+            for (int x = static_cast<int>(c.x) - 160; x < static_cast<int>(c.x) + 160; ++x) {
+                const Pixel p = canvas.At(x, y);
+                px.insert(px.end(), {p.r, p.g, p.b});
+            }
+        return px;
+    };
+    const std::vector<int> alone = shadowOf(false), afterBody = shadowOf(true);
+    ASSERT_EQ(alone.size(), afterBody.size());
+    EXPECT_TRUE(alone == afterBody);
+    // The shadow is there at all: some pixels are darker than the ground around them.
+    EXPECT_NE(std::count(alone.begin(), alone.end(), alone.front()), static_cast<long>(alone.size()));
 }
