@@ -68,41 +68,26 @@ json ParseFile(const std::string& path) {
 // The files read ahead, each parsed on a helper thread and taken once, by the first LoadFile of it.
 class ReadAheadFiles {
 public:
-    void Start(std::vector<std::string> paths) {
+    // The folder is listed on the first helper, so that the caller only waits for one thread to be
+    // made; a reader that comes before the list is whole waits for it.
+    void Start(std::string dir) {
         // What an earlier start left is let go first.
         JoinAll();
         std::lock_guard lock(mutex_);
         entries_.clear();
-        for (std::string& p : paths)
-            if (std::optional<FileId> id = Identify(p)) {
-                Entry& e = entries_.emplace_back();
-                e.path = std::move(p);
-                e.id = *id;
-            }
-        // The biggest first, so that the helpers finish together.
-        std::sort(entries_.begin(), entries_.end(),
-                  [](const Entry& a, const Entry& b) { return a.id.size > b.id.size; });
-        const unsigned helpers = std::min<unsigned>(4, std::max(1u, std::thread::hardware_concurrency() / 2));
-        const unsigned n = std::min<unsigned>(helpers, static_cast<unsigned>(entries_.size()));
-        // The first helper starts the others: the caller waits for one thread to be made, not for all.
-        if (n > 0) threads_.emplace_back([this, n] {
-            std::vector<std::thread> others;
-            try {
-                for (unsigned i = 1; i < n; ++i) others.emplace_back([this] { Work(); });
-            } catch (const std::system_error&) {  // fewer helpers; what none takes, its reader reads
-            }
-            {
-                std::lock_guard held(mutex_);
-                for (std::thread& t : others) threads_.push_back(std::move(t));
-            }
-            Work();
-        });
+        listing_ = true;
+        try {
+            threads_.emplace_back([this, dir = std::move(dir)] { ListAndWork(dir); });
+        } catch (const std::system_error&) {  // no helper: every reader reads its own file
+            listing_ = false;
+        }
     }
 
     // The parsed file, when it was read ahead and has not changed since; else nothing.
     std::optional<json> Take(const std::string& path) {
         {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
+            done_.wait(lock, [&] { return !listing_; });
             if (entries_.empty()) return std::nullopt;
         }
         const std::optional<FileId> id = Identify(path);
@@ -149,6 +134,49 @@ private:
         }
     }
 
+    // The content's own depth: its files and those of its folders (screens/), nothing deeper; then
+    // the other helpers are started and this one works beside them.
+    void ListAndWork(const std::string& dir) {
+        std::vector<Entry> found;
+        try {
+            std::error_code ec;
+            for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+                 !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+                if (it.depth() >= 1) it.disable_recursion_pending();
+                if (it->path().extension() != ".json") continue;
+                std::string path = it->path().string();
+                if (std::optional<FileId> id = Identify(path)) {
+                    Entry& e = found.emplace_back();
+                    e.path = std::move(path);
+                    e.id = *id;
+                }
+            }
+            // The biggest first, so that the helpers finish together.
+            std::sort(found.begin(), found.end(),
+                      [](const Entry& a, const Entry& b) { return a.id.size > b.id.size; });
+        } catch (...) {  // nothing read ahead: every reader reads its own file
+            found.clear();
+        }
+        const unsigned helpers = std::min<unsigned>(4, std::max(1u, std::thread::hardware_concurrency() / 2));
+        const unsigned n = std::min<unsigned>(helpers, static_cast<unsigned>(found.size()));
+        {
+            std::lock_guard lock(mutex_);
+            entries_ = std::move(found);
+            listing_ = false;
+        }
+        done_.notify_all();
+        std::vector<std::thread> others;
+        try {
+            for (unsigned i = 1; i < n; ++i) others.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {  // fewer helpers; what none takes, its reader reads
+        }
+        {
+            std::lock_guard held(mutex_);
+            for (std::thread& t : others) threads_.push_back(std::move(t));
+        }
+        if (n > 0) Work();
+    }
+
     void Work() {
         for (;;) {
             Entry* e = nullptr;
@@ -182,6 +210,7 @@ private:
     std::mutex mutex_;
     std::condition_variable done_;
     std::vector<Entry> entries_;  // fixed while the helpers run: they hold pointers into it
+    bool listing_ = false;        // the first helper is still listing the folder
     std::vector<std::thread> threads_;
 };
 
@@ -245,17 +274,7 @@ Discards& DiscardQueue() {
 
 }  // namespace
 
-void ReadAheadFolder(const std::string& dir) {
-    std::vector<std::string> paths;
-    std::error_code ec;
-    // The content's own depth: its files and those of its folders (screens/), nothing deeper.
-    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it.depth() >= 1) it.disable_recursion_pending();
-        if (it->path().extension() == ".json") paths.push_back(it->path().string());
-    }
-    ReadAhead().Start(std::move(paths));
-}
+void ReadAheadFolder(const std::string& dir) { ReadAhead().Start(dir); }
 
 void Discard(json&& document) { DiscardQueue().Add(std::move(document)); }
 

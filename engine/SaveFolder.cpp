@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "engine/Log.h"
 
@@ -146,8 +147,25 @@ std::string MakeBackup(const std::string& dataDir, const SettingsStore& plain, c
     const std::string name = std::string(number) + "-" + stamp;
     const fs::path partial = root / (".partial-" + name);
     fs::remove_all(partial, ec);
-    bool ok = !ec && fs::create_directories(partial, ec) && plain.BackupTo((partial / kDb).string(), error) &&
-              CopyWhole(fs::path(dataDir) / kKey, partial / kKey, error);
+    bool ok = !ec && fs::create_directories(partial, ec);
+    if (ok) {
+        // The key is copied and synced beside the settings file, each waiting on its own disk sync.
+        std::string keyError;
+        bool keyCopied = false;
+        auto copyKey = [&] { keyCopied = CopyWhole(fs::path(dataDir) / kKey, partial / kKey, &keyError); };
+        std::thread keyCopy;
+        try {
+            keyCopy = std::thread(copyKey);
+        } catch (const std::system_error&) {  // no thread to be had: one after the other
+        }
+        ok = plain.BackupTo((partial / kDb).string(), error);
+        if (keyCopy.joinable()) keyCopy.join();
+        else copyKey();
+        if (ok && !keyCopied) {
+            ok = false;
+            *error = keyError;
+        }
+    }
     if (ok) {
         FsyncFolder(partial);
         fs::rename(partial, root / name, ec);

@@ -34,6 +34,9 @@ GameObject* Scene::CopyTree(const GameObject& src, GameObject* parent, CloneMap&
     // Counted first: a copy placed under the template itself must not copy itself again.
     const int n = src.transform().childCount();
     GameObject* obj = CreateObject(src.name, parent);
+    // Room for what is copied into it, made once.
+    obj->components_.reserve(src.components_.size());
+    obj->transform().children_.reserve(static_cast<size_t>(n));
     map.pairs.emplace_back(&src, obj);
     obj->tag = src.tag;
     obj->layer = src.layer;

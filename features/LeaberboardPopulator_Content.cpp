@@ -1,8 +1,8 @@
 // LeaberboardPopulator from leaderboard.json: the rank at score 0, the bracket rows and the
 // built-in nicknames.
 #include <cctype>
-#include <set>
 #include <string>
+#include <unordered_set>
 
 #include "content/ContentJson.h"
 #include "features/LeaberboardPopulator.h"
@@ -56,8 +56,10 @@ void LeaberboardPopulator::Load(const content::Node& root) {
         root.Field("names").ctx().Fail("expected " + std::to_string(LeaberboardPopulator::kRows) + " to " +
                                        std::to_string(kMostNames) + " nicknames, found " + std::to_string(list.size()));
     std::vector<std::string> names;
+    names.reserve(list.size());
     // Distinct however they are capitalised, so no two rows read alike.
-    std::set<std::string> seen;
+    std::unordered_set<std::string> seen;
+    seen.reserve(list.size());
     for (const content::Node& n : list) {
         std::string name = n.AsText(kNameChars);
         if (name.size() < 3) n.ctx().Fail("expected a nickname of at least 3 characters");
