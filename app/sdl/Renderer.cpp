@@ -90,6 +90,9 @@ void Renderer::Draw(const engine::Scene& scene) {
     // Under a screen-covering card (a video) neither the world nor the canvases below it show.
     cover_ = CoveringOrder(scene);
     PlanFolds(scene);
+    // A picture hiding the whole screen (planned as ever, above) hides what is under it too: the
+    // loading screen of the first frames costs only itself.
+    if (!cover_) cover_ = OpaqueCoveringOrder(scene);
     if (cover_) {
         world_.clear();
         SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
@@ -116,6 +119,20 @@ void Renderer::Draw(const engine::Scene& scene) {
     Flush();
     stats_.fontRenders = static_cast<int>(text_.stats().renders - rendered);
     text_.EndFrame();
+    // Copies of the lines just let go go with them: a new line may come at the same address.
+    const auto& gone = text_.released();
+    for (auto it = soft_.begin(); !gone.empty() && it != soft_.end();) {
+        if (std::find(gone.begin(), gone.end(), it->first.texture) == gone.end()) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) {
+            SDL_DestroyTexture(it->second.texture);
+            softBytes_ -= it->second.bytes;
+            released_ = true;
+        }
+        it = soft_.erase(it);
+    }
     if (software_) EndSoftwareFrame();
     stats_.drawMs = static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000.0 /
                     static_cast<double>(SDL_GetPerformanceFrequency());
@@ -261,6 +278,57 @@ std::optional<int> Renderer::CoveringOrder(const engine::Scene& scene) {
         }
     }
     return order;
+}
+
+std::optional<int> Renderer::OpaqueCoveringOrder(const engine::Scene& scene) {
+    if (!software_) return std::nullopt;
+    std::optional<int> order;
+    for (const engine::GameObject* root : scene.roots()) {
+        const auto* canvas = root->GetComponent<engine::Canvas>();
+        if (!canvas || !canvas->enabled || !root->activeInHierarchy() || root->transform().localRotationZ() != 0)
+            continue;
+        if (order && canvas->sortingOrder <= *order) continue;
+        for (int i = 0; i < root->childCount(); ++i) {
+            const engine::GameObject& child = *root->GetChild(i);
+            const auto* img = child.GetComponent<engine::Image>();
+            // Drawn as it is: not pressed, not turned, whole and fully there.
+            if (!child.activeInHierarchy() || !img || img->color.a < 1 || img->fillAmount < 1) continue;
+            if (child.GetComponent<engine::Selectable>() || child.transform().localRotationZ() != 0) continue;
+            if (engine::EffectiveAlpha(child) < 1) continue;
+            const engine::Rect r = engine::CanvasRect(child);
+            if (r.x > 0 || r.y > 0 || r.x + r.w < engine::kCanvasWidth || r.y + r.h < engine::kCanvasHeight) continue;
+            if (!OpaqueSprite(img->sprite)) continue;
+            order = canvas->sortingOrder;
+            break;
+        }
+    }
+    return order;
+}
+
+bool Renderer::OpaqueSprite(const std::string& sprite) {
+    auto [it, fresh] = opaqueSprites_.try_emplace(sprite, false);
+    if (!fresh) return it->second;
+    const SpriteAtlas::Region& r = atlas_.Get(sprite);
+    if (r.keepAspect || r.tint[3] < 1) return false;
+    if (r.solid) return it->second = true;
+    int access = 0, tw = 0, th = 0;
+    if (!r.texture || SDL_QueryTexture(r.texture, nullptr, &access, &tw, &th) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    const int x0 = static_cast<int>(std::lround(std::min(r.u0, r.u1) * tw));
+    const int y0 = static_cast<int>(std::lround(std::min(r.v0, r.v1) * th));
+    const int x1 = static_cast<int>(std::lround(std::max(r.u0, r.u1) * tw));
+    const int y1 = static_cast<int>(std::lround(std::max(r.v0, r.v1) * th));
+    void* px = nullptr;
+    int pitch = 0;
+    if (x1 <= x0 || y1 <= y0 || SDL_LockTexture(r.texture, nullptr, &px, &pitch) != 0) return false;
+    uint32_t all = 0xFF000000;
+    for (int y = y0; y < y1; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(px) + static_cast<size_t>(y) * pitch);
+        for (int x = x0; x < x1; ++x) all &= row[x];
+    }
+    SDL_UnlockTexture(r.texture);
+    return it->second = (all >> 24) == 255;
 }
 
 void Renderer::PlanFolds(const engine::Scene& scene) {

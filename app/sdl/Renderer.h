@@ -71,6 +71,9 @@ public:
     void DrawInterface(const engine::Scene& scene);
     // The sorting order of a canvas that covers the whole screen right now, or nullopt.
     static std::optional<int> CoveringOrder(const engine::Scene& scene);
+    // The same for any canvas showing a picture with no see-through pixel over the whole screen
+    // (the loading screen), whose pixels the software renderer can read; nullopt on other renderers.
+    std::optional<int> OpaqueCoveringOrder(const engine::Scene& scene);
 
     // A sprite stretched over a canvas rect, tinted (for overlays the front end draws itself).
     void DrawSprite(const std::string& sprite, const engine::Rect& rect, SDL_Color tint);
@@ -182,6 +185,7 @@ private:
     // stays locked until SDL_UnlockTexture; null (and unlocked) when either fails.
     static SDL_Surface* LockSourceRegion(const SoftKey& k);
     SDL_Texture* ScaledCopy(const SoftKey& k, bool now);
+    SDL_Texture* UprightCopy(const SoftKey& k, SoftEntry& e);
     // An upright or quarter-turned picture into dst, from its copy when there is one; false when it
     // has none yet and is turned, or only near a quarter turn (not exact).
     bool AxisCopy(SDL_Texture* page, int access, const SDL_Rect& src, const SDL_Rect& dst, int ux, int uy, int vx,
@@ -217,6 +221,9 @@ private:
     FrameStats stats_;
     // This frame's covering canvas order (see CoveringOrder).
     std::optional<int> cover_;
+    // Whether each sprite asked about has no see-through pixel (see OpaqueCoveringOrder).
+    std::unordered_map<std::string, bool> opaqueSprites_;
+    bool OpaqueSprite(const std::string& sprite);
     // This frame's folded dims: their visiting order and the share of brightness they leave.
     std::vector<std::pair<int, float>> folds_;
     float fold_ = 1;  // the share of brightness of what is drawn now

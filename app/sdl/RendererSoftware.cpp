@@ -124,10 +124,25 @@ bool Renderer::AxisCopy(SDL_Texture* page, int access, const SDL_Rect& src, cons
 bool Renderer::BakeTint(uint32_t* px, size_t n, uint32_t color) {
     bool opaque = true;
     if (color == 0xFFFFFFFF) {
-        for (size_t i = 0; i < n; ++i) opaque &= (px[i] >> 24) == 255;
-        return opaque;
+        uint32_t all = 0xFF000000;
+        for (size_t i = 0; i < n; ++i) all &= px[i];
+        return (all >> 24) == 255;
     }
     const uint32_t ca = color >> 24, cr = (color >> 16) & 0xFF, cg = (color >> 8) & 0xFF, cb = color & 0xFF;
+    if (n >= 1024) {
+        // A big copy (a stretched panel) looks the products up: each channel's 256 of them once.
+        std::array<uint32_t, 256> ta, tr, tg, tb;
+        for (uint32_t x = 0; x < 256; ++x)
+            ta[x] = x * ca / 255 << 24, tr[x] = x * cr / 255 << 16, tg[x] = x * cg / 255 << 8, tb[x] = x * cb / 255;
+        uint32_t all = 0xFF000000;
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t v = px[i];
+            const uint32_t out = ta[v >> 24] | tr[(v >> 16) & 0xFF] | tg[(v >> 8) & 0xFF] | tb[v & 0xFF];
+            px[i] = out;
+            all &= out;
+        }
+        return (all >> 24) == 255;
+    }
     for (size_t i = 0; i < n; ++i) {
         const uint32_t v = px[i];
         // As SDL modulates: each channel times the tint's, over 255, rounded down.
@@ -156,10 +171,13 @@ Renderer::SoftEntry& Renderer::SoftCopyEntry(const SoftKey& k, bool* build, bool
     // Made from the second frame a picture shows at this size on (sizes that change every frame,
     // a pop or a bump, are never made at all), or at once when asked (making one costs less than
     // one tinted copy from the page).
-    // A single frame (a shot) gets all of its copies, whatever they cost.
-    const bool eager = now || eager_ || stillFrames_;
+    // A single frame (a shot) gets all of its copies, whatever they cost. So does the very first
+    // frame, within the budget: everything on it is new, and SDL's rough scaled and tinted copy
+    // would cost more than the copy that the second frame makes anyway.
+    const bool first = frame_ == 0;
+    const bool eager = now || eager_ || stillFrames_ || first;
     *build = !e.texture && (!fresh || eager) &&
-             (stillFrames_ || (builtThisFrame_ < kBuildsPerFrame && softBytes_ <= SoftBudget()));
+             (stillFrames_ || ((first || builtThisFrame_ < kBuildsPerFrame) && softBytes_ <= SoftBudget()));
     return e;
 }
 
@@ -185,6 +203,7 @@ SDL_Texture* Renderer::ScaledCopy(const SoftKey& k, bool now) {
     bool build = false;
     SoftEntry& e = SoftCopyEntry(k, &build, now);
     if (e.texture || !build) return e.texture;
+    if (k.ux == 1 && k.vy == 1) return UprightCopy(k, e);
     SDL_Surface* src = LockSourceRegion(k);
     if (!src) return nullptr;
     // Its size along its own axes, then turned into place.
@@ -220,6 +239,48 @@ SDL_Texture* Renderer::ScaledCopy(const SoftKey& k, bool now) {
         if (t) KeepSoftCopy(e, t, k.dw, k.dh);
     }
     if (mid) SDL_FreeSurface(mid);
+    return t;
+}
+
+SDL_Texture* Renderer::UprightCopy(const SoftKey& k, SoftEntry& e) {
+    // Scaled and tinted straight into the copy's own pixels: no buffers between.
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, k.dw, k.dh);
+    if (!t) return nullptr;
+    void* px = nullptr;
+    int pitch = 0;
+    SDL_Surface* dst = nullptr;
+    SDL_Surface* src = nullptr;
+    if (SDL_LockTexture(t, nullptr, &px, &pitch) == 0)
+        dst = SDL_CreateRGBSurfaceWithFormatFrom(px, k.dw, k.dh, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (dst) src = LockSourceRegion(k);
+    bool ok = src != nullptr;
+    if (ok && k.dw == k.sw && k.dh == k.sh) {
+        for (int y = 0; y < k.dh; ++y)
+            std::memcpy(static_cast<uint8_t*>(dst->pixels) + y * dst->pitch,
+                        static_cast<uint8_t*>(src->pixels) + y * src->pitch, static_cast<size_t>(k.dw) * 4);
+    } else if (ok) {
+        ok = SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0;
+    }
+    if (src) {
+        SDL_UnlockTexture(k.texture);
+        SDL_FreeSurface(src);
+    }
+    bool opaque = true;
+    if (ok && pitch == k.dw * 4) {
+        opaque = BakeTint(static_cast<uint32_t*>(px), static_cast<size_t>(k.dw) * k.dh, k.color);
+    } else if (ok) {
+        for (int y = 0; y < k.dh; ++y)
+            opaque &= BakeTint(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(px) + static_cast<size_t>(y) * pitch),
+                               static_cast<size_t>(k.dw), k.color);
+    }
+    if (dst) SDL_FreeSurface(dst);
+    if (px) SDL_UnlockTexture(t);
+    if (!ok) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    KeepSoftCopy(e, t, k.dw, k.dh);
     return t;
 }
 

@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kMinFontSize = 6, kMaxFontSize = 400;
 constexpr uint64_t kKeepFrames = 300;
+constexpr uint64_t kYoungFrames = 60;
 constexpr const char* kTtfLibrary = "libSDL2_ttf-2.0.so.0";
 
 // SDL_ttf (and the font and shaping libraries under it) is loaded when text is first needed rather
@@ -229,8 +230,9 @@ const TextCache::Line* TextCache::Get(const std::string& text, int pixelSize, in
         return it->second.line.texture ? &it->second.line : nullptr;
     }
     Entry e;
-    e.lastUsed = frame_;
+    e.lastUsed = e.made = frame_;
     ++stats_.renders;
+    young_.emplace_back(key_, frame_);
     if (TTF_Font* font = Font(size)) {
         const SDL_Color white{255, 255, 255, 255};
         SDL_Surface* s = nullptr;
@@ -257,15 +259,36 @@ const TextCache::Line* TextCache::Get(const std::string& text, int pixelSize, in
     return slot.line.texture ? &slot.line : nullptr;
 }
 
+void TextCache::Release(std::unordered_map<std::string, Entry>::iterator it) {
+    if (it->second.line.texture) {
+        SDL_DestroyTexture(it->second.line.texture);
+        released_.push_back(it->second.line.texture);
+    }
+    lines_.erase(it);
+}
+
 void TextCache::EndFrame() {
-    ++frame_;
-    if (frame_ % 60 != 0) return;
-    for (auto it = lines_.begin(); it != lines_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
-            SDL_DestroyTexture(it->second.line.texture);
-            it = lines_.erase(it);
+    released_.clear();
+    // A young line missing from two frames in a row was a passing value; one drawn for a second
+    // stays as long as it is drawn.
+    while (!young_.empty() && frame_ - young_.front().second >= kYoungFrames) young_.pop_front();
+    for (auto y = young_.begin(); y != young_.end();) {
+        auto it = lines_.find(y->first);
+        if (it == lines_.end() || it->second.made != y->second) {
+            y = young_.erase(y);
+        } else if (it->second.lastUsed + 1 < frame_) {
+            Release(it);
+            y = young_.erase(y);
         } else {
-            ++it;
+            ++y;
+        }
+    }
+    ++frame_;
+    if (frame_ % 60 == 0) {
+        for (auto it = lines_.begin(); it != lines_.end();) {
+            auto next = std::next(it);
+            if (frame_ - it->second.lastUsed > kKeepFrames) Release(it);
+            it = next;
         }
     }
     stats_.entries = lines_.size();

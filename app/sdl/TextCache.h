@@ -6,8 +6,10 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "app/sdl/Bitmap.h"
 #include "engine/Widgets.h"
@@ -49,8 +51,13 @@ public:
     // aligned by column (0 left, 1 centre, 2 right). Newlines always break. nullptr for empty
     // text or when the font cannot draw it.
     const Line* Get(const std::string& text, int pixelSize, int wrapWidth = 0, int column = 1);
-    // Once a frame: lines not used for a few seconds are let go.
+    // Once a frame: lines not used for a few seconds are let go, and so are young lines (made less
+    // than a second ago) drawn in neither this frame nor the one before: a value that changes every
+    // few frames (a counter, a size of a pop) would otherwise pile up a few hundred lines.
     void EndFrame();
+    // The textures the last EndFrame let go of: copies made from them are stale (a new line may
+    // come at the same address).
+    const std::vector<SDL_Texture*>& released() const { return released_; }
     const Stats& stats() const { return stats_; }
 
 private:
@@ -59,7 +66,9 @@ private:
     struct Entry {
         Line line;
         uint64_t lastUsed = 0;
+        uint64_t made = 0;
     };
+    void Release(std::unordered_map<std::string, Entry>::iterator it);
     SDL_Renderer* renderer_;
     bool readable_ = false;  // software renderer: lines in streaming textures
     std::string fontPath_;
@@ -68,6 +77,8 @@ private:
     uint64_t frame_ = 0;
     Stats stats_;
     std::string key_;  // reused, so a lookup that hits allocates nothing
+    std::deque<std::pair<std::string, uint64_t>> young_;  // keys of the lines made in the last second, oldest first
+    std::vector<SDL_Texture*> released_;
 };
 
 }  // namespace frontend

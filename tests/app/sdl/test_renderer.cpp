@@ -218,6 +218,10 @@ TEST_P(PictureTurns, TheSmoothCopyLandsWhereTheFirstFrameDid) {
             }
         return std::tuple<long, double, double>{n, n ? sx / n : 0, n ? sy / n : 0};
     };
+    // The renderer's very first frame makes every copy at once: the truck comes in on the second.
+    truck.enabled = false;
+    canvas.Draw(scene);
+    truck.enabled = true;
     canvas.Draw(scene);
     const auto [n1, x1, y1] = footprint();
     canvas.Draw(scene);
@@ -231,6 +235,43 @@ TEST_P(PictureTurns, TheSmoothCopyLandsWhereTheFirstFrameDid) {
 INSTANTIATE_TEST_SUITE_P(Turns, PictureTurns,
                          ::testing::Values(TurnCase{0, 1}, TurnCase{90, 1}, TurnCase{180, 1}, TurnCase{-90, 1},
                                            TurnCase{0, -1}, TurnCase{90, -1}, TurnCase{35, 1}, TurnCase{-135, 1}, TurnCase{47, 1}, TurnCase{90.4f, 1}));
+
+// A picture with no see-through pixel over the whole screen (the loading screen) hides the world
+// and the canvases under it: none of them is drawn, and their texts are not even made.
+TEST_F(RendererTest, AnOpaquePictureOverTheWholeScreenHidesWhatIsUnderIt) {
+    Box(scene, {2, 3, 0}, {1, 0, 0, 1});
+    engine::GameObject* hud = CanvasRoot(scene);
+    Panel(scene, hud, {100, 100}, {300, 100}, {1, 0, 0, 1})->AddComponent<engine::Text>().text = "1.5K";
+    engine::GameObject* top = CanvasRoot(scene);
+    top->GetComponent<engine::Canvas>()->sortingOrder = 40;
+    engine::GameObject* cover = Panel(scene, top, {0, 0}, {engine::kCanvasWidth, engine::kCanvasHeight}, {0, 0, 1, 1});
+    engine::Image& picture = *cover->GetComponent<engine::Image>();
+    Panel(scene, top, {500, 800}, {80, 80}, {1, 0, 0, 1});  // on the cover: drawn
+    struct Case {
+        const char* what;
+        std::string sprite;
+        float alpha;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"an opaque rect", "", 1, true},
+        {"a see-through one", "", 0.99f, false},
+        {"a picture with clear corners", "hud_pill", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        picture.sprite = c.sprite;
+        picture.color.a = c.alpha;
+        canvas.Draw(scene);
+        const frontend::Renderer::FrameStats& s = canvas.renderer().stats();
+        EXPECT_EQ(s.sprites, c.hides ? 0 : 1);
+        EXPECT_EQ(s.texts, c.hides ? 0 : 1);
+        EXPECT_TRUE(IsRed(canvas.At(540, 840)));
+        if (c.hides) {
+            EXPECT_TRUE(IsBlue(canvas.At(200, 150)));
+        }
+    }
+}
 
 TEST_F(RendererTest, ADimDarkensEverythingUnderItButNotTheBars) {
     // A letterboxed window: bars left and right of the canvas.
