@@ -290,6 +290,14 @@ std::optional<SpriteArt> SpriteArt::LoadBaked(const std::string& file, const std
         }
     char end[sizeof kEnd] = {};
     if (!r.Bytes(end, sizeof end) || std::memcmp(end, kEnd, sizeof kEnd) != 0) return std::nullopt;
+    // What follows the pages is all read now: its part of the file leaves memory.
+    if (!art.pages_.empty()) {
+        const ArtPage& last = art.pages_.back();
+        const auto pageBytes = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const uintptr_t from = (reinterpret_cast<uintptr_t>(last.mapped + last.bytes()) + pageBytes - 1) / pageBytes * pageBytes;
+        const uintptr_t to = (reinterpret_cast<uintptr_t>(mapping.get()) + size) / pageBytes * pageBytes;
+        if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    }
     return art;
 }
 

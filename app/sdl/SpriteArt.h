@@ -115,6 +115,8 @@ public:
     // The play-area ground, a quarter of the canvas size, stretched over it.
     const Bitmap& backdrop() const { return backdrop_; }
 
+    // Lets go of the ground's pixels once they are on their textures.
+    void ReleaseBackdrop() { backdrop_ = Bitmap(1, 1); }
     // Lets go of a page's pixels once they are on a texture.
     void ReleasePage(size_t i);
     // Lets go of rows first to last of a page read from the build's file once they are no longer

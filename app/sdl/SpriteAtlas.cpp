@@ -40,15 +40,16 @@ float SourceRow(int h, int sh, int y) {
     return std::max(0.0f, (y + 0.5f) * fy - 0.5f);
 }
 
+// Columns [colBegin, colEnd) of rows [rowBegin, rowEnd) go to out, whose first row and column they are.
 void ShrinkRows(int w, int h, const uint8_t* rgba, int pitch, int sw, int sh, uint8_t* out, int outPitch,
-                int rowBegin, int rowEnd) {
+                int rowBegin, int rowEnd, int colBegin, int colEnd) {
     const float fx = static_cast<float>(w) / sw;
     // Where each column samples, the same on every row.
     struct Column {
         uint32_t x0, x1, wx;  // byte offsets of the two pixels, the second's weight in 256ths
     };
     std::vector<Column> columns(static_cast<size_t>(sw));
-    for (int x = 0; x < sw; ++x) {
+    for (int x = colBegin; x < colEnd; ++x) {
         const float u = std::max(0.0f, (x + 0.5f) * fx - 0.5f);
         const int x0 = std::min(static_cast<int>(u), w - 1), x1 = std::min(x0 + 1, w - 1);
         columns[static_cast<size_t>(x)] = {static_cast<uint32_t>(x0) * 4, static_cast<uint32_t>(x1) * 4,
@@ -60,15 +61,15 @@ void ShrinkRows(int w, int h, const uint8_t* rgba, int pitch, int sw, int sh, ui
         const uint32_t wy = static_cast<uint32_t>((v - y0) * 256);
         const uint8_t* top = rgba + static_cast<size_t>(y0) * pitch;
         const uint8_t* bottom = rgba + static_cast<size_t>(y1) * pitch;
-        auto* row = reinterpret_cast<uint32_t*>(out + static_cast<size_t>(y) * outPitch);
-        for (int x = 0; x < sw; ++x) {
+        auto* row = reinterpret_cast<uint32_t*>(out + static_cast<size_t>(y - rowBegin) * outPitch);
+        for (int x = colBegin; x < colEnd; ++x) {
             const Column& c = columns[static_cast<size_t>(x)];
             const uint8_t* q0 = top + c.x0;
             const uint8_t* q1 = top + c.x1;
             const uint8_t* q2 = bottom + c.x0;
             const uint8_t* q3 = bottom + c.x1;
             if ((q0[3] | q1[3] | q2[3] | q3[3]) == 0) {
-                row[x] = 0;
+                row[x - colBegin] = 0;
                 continue;
             }
             const uint32_t w0 = (256 - c.wx) * (256 - wy), w1 = c.wx * (256 - wy), w2 = (256 - c.wx) * wy,
@@ -77,13 +78,13 @@ void ShrinkRows(int w, int h, const uint8_t* rgba, int pitch, int sw, int sh, ui
             // weights add up to 65536.
             if (q0[3] == q1[3] && q0[3] == q2[3] && q0[3] == q3[3]) {
                 const auto mix = [&](int i) { return (w0 * q0[i] + w1 * q1[i] + w2 * q2[i] + w3 * q3[i] + 32768) >> 16; };
-                row[x] = static_cast<uint32_t>(q0[3]) << 24 | mix(0) << 16 | mix(1) << 8 | mix(2);
+                row[x - colBegin] = static_cast<uint32_t>(q0[3]) << 24 | mix(0) << 16 | mix(1) << 8 | mix(2);
                 continue;
             }
             const uint32_t k0 = w0 * q0[3], k1 = w1 * q1[3], k2 = w2 * q2[3], k3 = w3 * q3[3];
             const uint32_t a = k0 + k1 + k2 + k3;
             if (a == 0) {
-                row[x] = 0;
+                row[x - colBegin] = 0;
                 continue;
             }
             // The rounded quotient (sum + a / 2) / a through one reciprocal: the product lands at most
@@ -96,7 +97,7 @@ void ShrinkRows(int w, int h, const uint8_t* rgba, int pitch, int sw, int sh, ui
                 if (static_cast<uint64_t>(q + 1) * a <= n) ++q;
                 return std::min<uint32_t>(255, q);
             };
-            row[x] = ((a + 32768) >> 16) << 24 | ch(0) << 16 | ch(1) << 8 | ch(2);
+            row[x - colBegin] = ((a + 32768) >> 16) << 24 | ch(0) << 16 | ch(1) << 8 | ch(2);
         }
     }
 }
@@ -203,7 +204,7 @@ SDL_Texture* StartReadable(SDL_Renderer* r, int w, int h, const uint8_t* rgba, i
         const int last = to == th ? h - 1 : firstRead(to) - 1;
         work.Add([=] {
             if (shrink) {
-                ShrinkRows(w, h, rgba, pitch, sw, sh, out, dstPitch, from, to);
+                ShrinkRows(w, h, rgba, pitch, sw, sh, out + static_cast<size_t>(from) * dstPitch, dstPitch, from, to, 0, sw);
             } else {
                 SDL_ConvertPixels(w, to - from, SDL_PIXELFORMAT_RGBA32, rgba + static_cast<size_t>(from) * pitch, pitch,
                                   SDL_PIXELFORMAT_ARGB8888, out + static_cast<size_t>(from) * dstPitch, dstPitch);
@@ -311,7 +312,17 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art, SpriteArt
         // Each page's memory goes as its bands are made, and the whole page once its last band is in
         // (only that page's entry changes).
         const float scale = PageScale(renderer);
-        for (size_t i = 0; i < art.pages().size(); ++i) {
+        // From the build's file, every page made smaller: pictures are made one by one when first
+        // asked for (see MakePiece), and the pages never exist as textures.
+        bool pieces = release != nullptr;
+        for (const ArtPage& p : art.pages()) {
+            const int sw = std::max(1, static_cast<int>(std::lround(p.w * scale)));
+            const int sh = std::max(1, static_cast<int>(std::lround(p.h * scale)));
+            pieces = pieces && p.mapped && sw < p.w && sh < p.h;
+            smaller_.emplace_back(sw, sh);
+        }
+        for (size_t i = 0; pieces && i < art.pages().size(); ++i) pages_.push_back(nullptr);
+        for (size_t i = 0; !pieces && i < art.pages().size(); ++i) {
             const ArtPage& p = art.pages()[i];
             std::function<void(int, int)> rows;
             std::function<void()> done;
@@ -323,7 +334,9 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art, SpriteArt
                                            std::move(done)));
         }
         work.Finish();
+        if (!pieces) smaller_.clear();
         for (SDL_Texture* t : pages_) {
+            if (!t) continue;
             SDL_UnlockTexture(t);
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -355,6 +368,20 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art, SpriteArt
         r.w = s.w, r.h = s.h, r.border = s.border;
         r.keepAspect = s.keepAspect;
         r.opaqueMiddle = opaqueMiddle.count(name) != 0;
+        if (!smaller_.empty()) {
+            // Its part of the smaller page with a margin of two pixels, so that smoothing at its
+            // edges reads what it would read on the page.
+            const auto [sw, sh] = smaller_[static_cast<size_t>(s.page)];
+            const float fx = static_cast<float>(sw) / p.w, fy = static_cast<float>(sh) / p.h;
+            Piece piece;
+            piece.page = s.page;
+            piece.x0 = std::max(0, static_cast<int>(std::floor(s.x * fx)) - 2);
+            piece.y0 = std::max(0, static_cast<int>(std::floor(s.y * fy)) - 2);
+            piece.x1 = std::min(sw, static_cast<int>(std::ceil((s.x + s.w) * fx)) + 2);
+            piece.y1 = std::min(sh, static_cast<int>(std::ceil((s.y + s.h) * fy)) + 2);
+            r.piece = static_cast<int>(pieces_.size());
+            pieces_.push_back(piece);
+        }
         regions_[name] = r;
     }
     // Sample the middle of the white square only, so its edges never soften.
@@ -376,10 +403,52 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art, SpriteArt
     ground.texture = backdrop_;
     ground.w = b.width(), ground.h = b.height();
     regions_["background"] = ground;
+    if (!smaller_.empty()) {
+        // The rows read so far (the nine-slices' middles) leave memory; pieces read theirs again.
+        for (size_t i = 0; i < art.pages().size(); ++i) release->ReleaseRows(i, 0, art.pages()[i].h - 1);
+        art_ = std::make_unique<SpriteArt>(std::move(*release));
+        art_->ReleaseBackdrop();
+    }
+}
+
+void SpriteAtlas::MakePiece(Region& r) {
+    Piece& piece = pieces_[static_cast<size_t>(r.piece)];
+    const ArtPage& p = art_->pages()[static_cast<size_t>(piece.page)];
+    const auto [sw, sh] = smaller_[static_cast<size_t>(piece.page)];
+    const int w = piece.x1 - piece.x0, h = piece.y1 - piece.y0;
+    if (!piece.texture) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!t) throw std::runtime_error(std::string("cannot make a texture: ") + SDL_GetError());
+        void* px = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(t, nullptr, &px, &pitch) != 0) {
+            SDL_DestroyTexture(t);
+            throw std::runtime_error(std::string("cannot fill a texture: ") + SDL_GetError());
+        }
+        ShrinkRows(p.w, p.h, p.pixels(), p.w * 4, sw, sh, static_cast<uint8_t*>(px), pitch, piece.y0, piece.y1, piece.x0,
+                   piece.x1);
+        SDL_UnlockTexture(t);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        // The file's rows it read leave memory again, with the few around them that reading maps
+        // along (the system maps up to 64 KiB around each page read: eight rows).
+        constexpr int kAround = 8;
+        art_->ReleaseRows(static_cast<size_t>(piece.page), static_cast<int>(SourceRow(p.h, sh, piece.y0)) - kAround,
+                          static_cast<int>(SourceRow(p.h, sh, piece.y1 - 1)) + 1 + kAround);
+        piece.texture = t;
+    }
+    // The region's place from the smaller page's coordinates to the piece's.
+    r.u0 = (r.u0 * sw - piece.x0) / w, r.u1 = (r.u1 * sw - piece.x0) / w;
+    r.v0 = (r.v0 * sh - piece.y0) / h, r.v1 = (r.v1 * sh - piece.y0) / h;
+    r.borderU = r.borderU * sw / w, r.borderV = r.borderV * sh / h;
+    r.texture = piece.texture;
 }
 
 SpriteAtlas::~SpriteAtlas() {
-    for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : pages_)
+        if (t) SDL_DestroyTexture(t);
+    for (const Piece& piece : pieces_)
+        if (piece.texture) SDL_DestroyTexture(piece.texture);
     SDL_DestroyTexture(backdrop_);
     if (sizedBackdrop_) SDL_DestroyTexture(sizedBackdrop_);
 }
@@ -405,7 +474,10 @@ SDL_Texture* SpriteAtlas::BackdropAt(int w, int h) {
 
 const SpriteAtlas::Region& SpriteAtlas::Get(const std::string& name) {
     auto it = regions_.find(name);
-    if (it != regions_.end()) return it->second;
+    if (it != regions_.end()) {
+        if (!it->second.texture && it->second.piece >= 0) MakePiece(it->second);
+        return it->second;
+    }
     // The start checks every name the scene and the content can ask for: one that gets here was
     // set by code the check does not know, a fault to mend rather than a box to draw.
     throw std::logic_error("sprite atlas: no sprite named \"" + name + "\" (the start's sprite check misses it)");

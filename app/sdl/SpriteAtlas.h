@@ -22,6 +22,7 @@ public:
         float tint[4] = {1, 1, 1, 1};    // multiplies the colour it is drawn with
         bool solid = false;              // the plain white square: a rect of the colour
         bool opaqueMiddle = false;       // a nine-slice whose middle (inside the border) has no see-through pixel
+        int piece = -1;                  // in a window: the piece of its page it is made on when first asked for
     };
 
     // Uploads the pages; the art itself is not needed afterwards. Given the art to keep, each
@@ -47,6 +48,19 @@ public:
 
 private:
     SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art, SpriteArt* release);
+    // In a window whose pages are made smaller, from the build's file: each picture is made on a
+    // texture of its own (its part of the smaller page, with a margin) the first time it is asked
+    // for, and the file's pages are read only there. A screen shows a few dozen of the pictures.
+    struct Piece {
+        int page = 0;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // on the smaller page
+        SDL_Texture* texture = nullptr;
+    };
+    void MakePiece(Region& r);
+
+    std::unique_ptr<SpriteArt> art_;  // kept while pieces are made from it
+    std::vector<std::pair<int, int>> smaller_;  // each page's smaller size
+    std::vector<Piece> pieces_;
 
     std::vector<SDL_Texture*> pages_;
     SDL_Renderer* renderer_;

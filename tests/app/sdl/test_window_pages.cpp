@@ -1,7 +1,7 @@
 // The art's pages in a window on SDL's dummy video driver (a 1024 x 768 display): made smaller for
 // the display, every pixel the mean of the four nearest on the page with their colours weighted by
-// alpha, byte for byte, whether the art was painted or read from the build's file; and the ground
-// made ahead at the letterbox's size.
+// alpha, byte for byte, whether the art was painted or read from the build's file (then each picture
+// on its own, when first asked for); and the ground made ahead at the letterbox's size.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -82,11 +82,29 @@ TEST_P(WindowPages, AreThePagesMadeSmallerPixelByPixel) {
     ASSERT_EQ(onPage.size(), painted.pages().size());
     for (const auto& [index, name] : onPage) {
         const frontend::ArtPage& page = painted.pages()[static_cast<size_t>(index)];
-        SDL_Texture* texture = atlas.Get(name).texture;
+        const frontend::SpriteAtlas::Region& region = atlas.Get(name);
+        SDL_Texture* texture = region.texture;
         int w = 0, h = 0;
         ASSERT_EQ(SDL_QueryTexture(texture, nullptr, nullptr, &w, &h), 0);
         ASSERT_LT(w, page.w) << "page " << index << " is not made smaller for a 1024 x 768 display";
         ASSERT_LT(h, page.h);
+        // Read from the file, each picture is made on its own texture: its part of the smaller page
+        // (0.4 of the canvas's size, what a 1024 x 768 display can show), where its region says.
+        int sw = w, sh = h, x0 = 0, y0 = 0;
+        if (GetParam()) {
+            const frontend::ArtSprite& s = *painted.Find(name);
+            sw = static_cast<int>(std::lround(page.w * 0.4f)), sh = static_cast<int>(std::lround(page.h * 0.4f));
+            const float left = static_cast<float>(s.x) * sw / page.w, top = static_cast<float>(s.y) * sh / page.h;
+            x0 = static_cast<int>(std::lround(left - region.u0 * w)), y0 = static_cast<int>(std::lround(top - region.v0 * h));
+            EXPECT_NEAR(left - region.u0 * w, x0, 0.01) << name;
+            EXPECT_NEAR(static_cast<float>(s.x + s.w) * sw / page.w - region.u1 * w, x0, 0.01) << name;
+            EXPECT_NEAR(static_cast<float>(s.y + s.h) * sh / page.h - region.v1 * h, y0, 0.01) << name;
+            EXPECT_TRUE(x0 >= 0 && y0 >= 0 && x0 + w <= sw && y0 + h <= sh) << name;
+            // A margin on every side, but past the page's edges.
+            EXPECT_TRUE((x0 == 0 || x0 < left - 1) && (y0 == 0 || y0 < top - 1) &&
+                        (x0 + w == sw || x0 + w > left + s.w * 0.4f + 1) && (y0 + h == sh || y0 + h > top + s.h * 0.4f + 1))
+                << name << ": the picture with a margin";
+        }
         void* px = nullptr;
         int pitch = 0;
         ASSERT_EQ(SDL_LockTexture(texture, nullptr, &px, &pitch), 0);
@@ -94,7 +112,7 @@ TEST_P(WindowPages, AreThePagesMadeSmallerPixelByPixel) {
         for (int y = 0; y < h; ++y) {
             const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(px) + static_cast<size_t>(y) * pitch);
             for (int x = 0; x < w; ++x) {
-                const uint32_t want = SmallerPixel(page, w, h, x, y);
+                const uint32_t want = SmallerPixel(page, sw, sh, x0 + x, y0 + y);
                 if (row[x] != want && wrong++ < 5)
                     ADD_FAILURE() << "page " << index << " pixel " << x << "," << y << ": " << std::hex << row[x]
                                   << " instead of " << want;
