@@ -358,15 +358,11 @@ int IntIn(const json& v, const Ctx& ctx, int lo, int hi) {
 }
 
 engine::Vec2 Vec2In(const json& v, const Ctx& ctx, engine::Vec2 lo, engine::Vec2 hi) {
-    // A good pair is taken as it stands; a bad one is read again below, which names what is wrong.
-    if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
-        const double x = v[0].get<double>(), y = v[1].get<double>();
-        if (std::isfinite(x) && std::isfinite(y) && x >= lo.x && x <= hi.x && y >= lo.y && y <= hi.y)
-            return {static_cast<float>(x), static_cast<float>(y)};
-    }
     if (!v.is_array() || v.size() != 2) ctx.Fail("expected an array of two numbers");
-    return {static_cast<float>(NumberIn(v[0], ctx[0], lo.x, hi.x)),
-            static_cast<float>(NumberIn(v[1], ctx[1], lo.y, hi.y))};
+    const auto x = [&](const json& e, const Ctx& c) { return NumberIn(e, c, lo.x, hi.x); };
+    const auto y = [&](const json& e, const Ctx& c) { return NumberIn(e, c, lo.y, hi.y); };
+    return {static_cast<float>(ReadUnnamed(v[0], x, [&] { return ctx[0]; })),
+            static_cast<float>(ReadUnnamed(v[1], y, [&] { return ctx[1]; }))};
 }
 
 std::string TextIn(const json& v, const Ctx& ctx, size_t maxChars, TextKind kind) {

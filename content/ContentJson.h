@@ -53,6 +53,19 @@ std::string String(const json& v, const Ctx& ctx);
 engine::Vec2 Vec2Of(const json& v, const Ctx& ctx);
 const json& Array(const json& v, const Ctx& ctx);
 
+// A reader run first without the field's name (readers use the name only to fail); a value it refuses
+// is read again under name(), which throws the very message the reader gives. Spares building names
+// for the many values that are good.
+template <class Read, class Name>
+auto ReadUnnamed(const json& v, Read read, Name name) {
+    static const Ctx unnamed;
+    try {
+        return read(v, unnamed);
+    } catch (const ContentError&) {
+        return read(v, name());
+    }
+}
+
 // The same, with the range the game can show and play; a value outside names its bounds.
 double NumberIn(const json& v, const Ctx& ctx, double lo, double hi);
 int IntIn(const json& v, const Ctx& ctx, int lo, int hi);

@@ -74,16 +74,10 @@ struct Where {
     Ctx operator/(const char* key) const { return ctx() / key; }
 };
 
-// A content reader, run first without the field's name (the readers use it only to fail); a value it
-// refuses is read again with the name, which throws the very message the reader gives.
+// A content reader, run without the field's name unless the value is bad.
 template <class Read>
 auto Named(const json& v, const Where& w, const char* key, Read read) {
-    static const Ctx unnamed;
-    try {
-        return read(v, unnamed);
-    } catch (const ContentError&) {
-        return read(v, w / key);
-    }
+    return content::ReadUnnamed(v, read, [&] { return w / key; });
 }
 
 // The member of an object, or nullptr (also for a value that is not an object).

@@ -298,10 +298,13 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art, SpriteArt
         int ow = 0, oh = 0, w = 0, h = 0;
         if (SDL_RenderGetWindow(renderer) && SDL_GetRendererOutputSize(renderer, &ow, &oh) == 0 && ow > 0 && oh > 0) {
             const Letterbox box = FitCanvas(static_cast<float>(ow), static_cast<float>(oh));
-            const float x0 = box.offsetX + 0 * box.scale, y0 = box.offsetY + 0 * box.scale;
+            // The canvas's size on screen, rounded as the renderer rounds its corners.
             const float x1 = box.offsetX + engine::kCanvasWidth * box.scale;
             const float y1 = box.offsetY + engine::kCanvasHeight * box.scale;
-            if (box.scale < 1) w = static_cast<int>(std::lround(x1 - x0)), h = static_cast<int>(std::lround(y1 - y0));
+            if (box.scale < 1) {
+                w = static_cast<int>(std::lround(x1 - box.offsetX));
+                h = static_cast<int>(std::lround(y1 - box.offsetY));
+            }
         }
         if (w > 0 && h > 0) ground = LockedBackdropTexture(renderer, w, h, &groundPixels, &groundPitch);
         work.Add([&, w, h] {
