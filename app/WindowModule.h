@@ -7,7 +7,10 @@
 //   std::unique_ptr<FrontEnd> out = window.scriptedWindow();
 //
 // The module takes the game's own code from the binary (which exports it), so that both share one
-// scene, one log and one sound listener.
+// scene, one log and one sound listener. That binary is build/rigmerge_display; build/rigmerge, the
+// one every caller runs, carries its C++ runtime, SQLite and libsodium inside and exports nothing, so
+// that it starts fast, and a run that needs the module becomes rigmerge_display before it has opened
+// anything (RunDisplayBinary).
 #pragma once
 #include <chrono>
 #include <memory>
@@ -17,6 +20,7 @@
 
 #include "app/FrontEnd.h"
 #include "app/GameScene.h"
+#include "app/Options.h"
 #include "engine/Camera.h"
 #include "engine/Clock.h"
 #include "engine/Scene.h"
@@ -40,9 +44,26 @@ struct WindowModule {
 inline constexpr const char* kWindowModuleEntry = "rigmerge_window_module";
 inline constexpr const char* kWindowModuleFile = "rigmerge_window.so";
 
+inline constexpr const char* kDisplayBinaryFile = "rigmerge_display";
+
 // Loads the module from the binary's own folder, once; throws std::runtime_error naming the file and
 // what went wrong.
 const WindowModule& LoadWindowModule();
 
-// When the program was loaded, before main ran: where "start to first frame" counts from.
+struct ScriptCommand;
+
+// Whether a script file takes a picture (a screenshot or the machines' sheet).
+bool TakesPictures(const std::vector<ScriptCommand>& commands);
+
+// Whether a run needs the module: a window (no --headless), the content check (it checks every
+// sprite against the art), a script on standard input (any line still to come may ask for a
+// picture), or a script file that takes a screenshot or a sheet. `commands` are the script file's.
+bool NeedsWindowModule(const Options& o, const std::vector<ScriptCommand>& commands);
+
+// Becomes rigmerge_display from the running binary's folder with the same arguments, in the same
+// process. Returns only when that fails, with the reason.
+std::string RunDisplayBinary(char** argv);
+
+// When the program was loaded, before main ran: where "start to first frame" counts from. A run that
+// build/rigmerge handed over counts from that program's load.
 std::chrono::steady_clock::time_point ProcessStart();

@@ -1,5 +1,6 @@
-// build/rigmerge: chooses what runs (the game in its window, a script headless or in the window,
-// a short status, the content check) and turns what stops it into an exit code.
+// build/rigmerge and build/rigmerge_display: choose what runs (the game in its window, a script
+// headless or in the window, a short status, the content check) and turn what stops it into an exit
+// code.
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -18,13 +19,19 @@
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowModule.h"
-#include "content/ContentJson.h"
 #include "economy/CalculationUtility.h"
 #include "economy/Game_Manager.h"
 #include "engine/Log.h"
 #include "ui/Ui_Manager.h"
 
 namespace {
+
+// build/rigmerge_display loads the window module; build/rigmerge hands it the runs that need it.
+#ifdef RIGMERGE_LOADS_WINDOW_MODULE
+constexpr bool kLoadsWindowModule = true;
+#else
+constexpr bool kLoadsWindowModule = false;
+#endif
 
 // The scene of a run; one that draws (a window, screenshots, the content check) has every sprite the
 // scene and the content name checked against the art at its start.
@@ -103,20 +110,22 @@ const WindowModule* PictureModule() {
     }
 }
 
-// A script on the fixed step, headless or shown in the window: from a file, checked whole before
-// anything runs, or ("-") from standard input, one line at a time.
-int RunScript(const Options& o) {
-    const bool interactive = *o.script == "-";
-    std::vector<ScriptCommand> commands;
-    if (!interactive) {
-        std::string text, problem;
-        if (!ReadScriptFile(*o.script, &text, &problem)) {
-            std::fprintf(stderr, "rigmerge: option --script: \"%s\" %s\n", o.script->c_str(),
-                         problem.c_str());
-            return 2;
-        }
-        commands = ParseScript(text);
+// A script file, checked whole before anything runs: false (said on standard error) when it cannot
+// be read; a bad line throws ScriptError.
+bool ReadScript(const Options& o, std::vector<ScriptCommand>* commands) {
+    std::string text, problem;
+    if (!ReadScriptFile(*o.script, &text, &problem)) {
+        std::fprintf(stderr, "rigmerge: option --script: \"%s\" %s\n", o.script->c_str(), problem.c_str());
+        return false;
     }
+    *commands = ParseScript(text);
+    return true;
+}
+
+// A script on the fixed step, headless or shown in the window: from a file (its commands read
+// already), or ("-") from standard input, one line at a time.
+int RunScript(const Options& o, const std::vector<ScriptCommand>& commands) {
+    const bool interactive = *o.script == "-";
     engine::Log::SetEcho(false);
     std::unique_ptr<FrontEnd> out;
     if (o.headless) out = std::make_unique<HeadlessFrontEnd>();
@@ -124,9 +133,7 @@ int RunScript(const Options& o) {
     SoundInstalled sound(*out);
     engine::ManualClock clock;
     StartClock(o, clock);
-    const bool draws = !o.headless || std::any_of(commands.begin(), commands.end(), [](const ScriptCommand& c) {
-        return c.verb == "screenshot" || c.verb == "sheet";
-    });
+    const bool draws = !o.headless || TakesPictures(commands);
     const GameConfig config = Config(o, o.dataDir, draws);
     std::unique_ptr<GameScene> built;
     if (o.headless) {
@@ -209,12 +216,25 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
-    // The content files are parsed on helper threads while the save opens.
-    content::ReadAheadFolder(o.assetsDir);
+    std::vector<ScriptCommand> commands;
+    if (o.script && *o.script != "-" && !o.checkAssets) {
+        try {
+            if (!ReadScript(o, &commands)) return 2;
+        } catch (const ScriptError& e) {  // a bad line, before anything runs
+            std::fprintf(stderr, "rigmerge: %s\n", e.what());
+            return 2;
+        }
+    }
+    // This binary cannot load the window module: a run that needs it is handed over whole, before
+    // anything is opened or built.
+    if (!kLoadsWindowModule && NeedsWindowModule(o, commands)) {
+        std::fprintf(stderr, "rigmerge: %s\n", RunDisplayBinary(argv).c_str());
+        return 1;
+    }
     if (o.checkAssets) return CheckAssets(o);
 
     try {
-        if (o.script) return RunScript(o);
+        if (o.script) return RunScript(o, commands);
         if (o.headless) return ShowStatus(o);
         std::optional<engine::Instant> startAt;
         if (o.now) startAt = engine::FromLocal(*engine::ParseDateTime(*o.now));
