@@ -1,16 +1,21 @@
 // Behaviour attached to a GameObject. Derive through ComponentOf<T> to get Clone() for free
 // (T's copy constructor is the deep copy used by Scene::Instantiate).
 #pragma once
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "engine/SceneBlocks.h"
 
 namespace engine {
 
 class GameObject;
 class Transform;
 class Component;
+struct RectTransform;
 
 // Pairs each object of an instantiated template with its copy, so that a copied component can
 // point its references at the copy instead of the template (see Component::Remap).
@@ -23,7 +28,8 @@ public:
     T* Map(T* comp) const {
         return comp ? static_cast<T*>(MapComponent(comp)) : nullptr;
     }
-    std::vector<std::pair<const GameObject*, GameObject*>> pairs;
+    using Pair = std::pair<const GameObject*, GameObject*>;
+    std::vector<Pair, SceneAllocator<Pair>> pairs;
 
 private:
     Component* MapComponent(Component* comp) const;
@@ -35,6 +41,18 @@ public:
     Component(const Component&) = default;  // the owner is set again by the copy's object
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
+
+    // In the scene's blocks (SceneBlocks.h).
+    static void* operator new(std::size_t size) { return detail::TakeSceneBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        detail::GiveBackSceneBlock(block, size);
+    }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(block, size, align);
+    }
 
     GameObject* gameObject() const { return owner_; }
     Transform& transform() const;
@@ -49,9 +67,12 @@ public:
 
     // False for components known not to override Update: the scene skips them each step.
     bool updates() const { return updates_; }
+    // True for a RectTransform: its object is laid out on the canvas.
+    bool placesByRect() const { return placesByRect_; }
 
 protected:
     bool updates_ = true;
+    bool placesByRect_ = false;
 
 private:
     friend class GameObject;
@@ -61,7 +82,10 @@ private:
 template <class T, class Base = Component>
 struct ComponentOf : Base {
     using Base::Base;
-    ComponentOf() { this->updates_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>; }
+    ComponentOf() {
+        this->updates_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        this->placesByRect_ = std::is_same_v<T, RectTransform>;
+    }
     ComponentOf(const ComponentOf&) = default;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));

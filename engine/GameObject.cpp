@@ -1,9 +1,7 @@
 #include "engine/GameObject.h"
 
-#include <typeinfo>
 
 #include "engine/Scene.h"
-#include "engine/Widgets.h"
 
 namespace engine {
 
@@ -29,8 +27,9 @@ GameObject* GameObject::GetChild(int i) const { return transform_.GetChild(i)->g
 
 void GameObject::Attach(std::unique_ptr<Component> comp) {
     comp->owner_ = this;
-    // RectTransform is final: the type alone says it (a failed cast costs more, on every component).
-    if (typeid(*comp) == typeid(RectTransform)) transform_.placedByRect_ = true;
+    // Room for the usual few at once, rather than growing one at a time.
+    if (components_.capacity() == 0) components_.reserve(4);
+    if (comp->placesByRect()) transform_.placedByRect_ = true;
     Component* raw = comp.get();
     components_.push_back(std::move(comp));
     if (scene_) scene_->RegisterComponent(raw);

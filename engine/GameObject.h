@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/SceneBlocks.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -19,6 +22,11 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
+    // In the scene's blocks (SceneBlocks.h).
+    static void* operator new(std::size_t size) { return detail::TakeSceneBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        detail::GiveBackSceneBlock(block, size);
+    }
 
     std::string name;
     std::string tag;
@@ -62,13 +70,13 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = As<T>(c.get())) out.push_back(t);
     }
     // This object first, then its descendants depth-first; inactive ones only when asked.
     template <class T>
@@ -83,11 +91,21 @@ public:
             if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, SceneAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
 private:
     friend class Scene;
     friend class CloneMap;
+    // A final type is known by its type alone, which is cheaper to ask than a cast that fails.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
     GameObject(Scene* scene, uint64_t id, std::string objName);
     void Attach(std::unique_ptr<Component> comp);
     bool WorkOutActiveInHierarchy() const;
@@ -113,7 +131,7 @@ private:
     mutable bool cachedActive_ = false;
     bool destroyed_ = false;
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 }  // namespace engine

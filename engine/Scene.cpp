@@ -24,9 +24,15 @@ Scene::~Scene() {
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(this, nextId_++, std::move(name))));
     GameObject* obj = objects_.back().get();
-    // A root first; one made under a parent leaves the end of the roots at once.
-    roots_.push_back(obj);
-    if (parent) obj->transform().SetParent(&parent->transform());
+    if (!parent) {
+        roots_.push_back(obj);
+        return obj;
+    }
+    // The last child of its parent, as SetParent would make it; a new object is dirty already.
+    Transform& t = obj->transform();
+    t.parent_ = &parent->transform();
+    t.parent_->children_.push_back(&t);
+    GameObject::HierarchyChanged();
     return obj;
 }
 
@@ -53,6 +59,7 @@ GameObject* Scene::CopyTree(const GameObject& src, GameObject* parent, CloneMap&
 
 GameObject* Scene::Instantiate(const GameObject& templ, GameObject* parent) {
     CloneMap map;
+    map.pairs.reserve(16);
     GameObject* copy = CopyTree(templ, parent, map);
     for (const auto& [from, to] : map.pairs)
         for (const auto& c : to->components()) c->Remap(map);

@@ -202,8 +202,8 @@ int Transform::GetSiblingIndex() const {
 }
 
 namespace {
-template <class T>
-void MoveTo(std::vector<T>& v, T item, int index) {
+template <class T, class A>
+void MoveTo(std::vector<T, A>& v, T item, int index) {
     auto it = std::find(v.begin(), v.end(), item);
     if (it == v.end()) return;
     v.erase(it);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/SceneBlocks.h"
 
 namespace engine {
 
@@ -112,7 +113,8 @@ public:
     void SetParent(Transform* p, bool worldPositionStays = false);
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int i) const { return children_[static_cast<size_t>(i)]; }
-    const std::vector<Transform*>& children() const { return children_; }
+    using ChildList = std::vector<Transform*, SceneAllocator<Transform*>>;
+    const ChildList& children() const { return children_; }
     // Index among the parent's children, or among the scene's roots.
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -166,7 +168,7 @@ private:
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    ChildList children_;
     Vec3 localPos_{};
     mutable float localRot_ = 0;  // mutable for ResolveHeading only
     Vec3 localScale_{1, 1, 1};

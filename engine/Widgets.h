@@ -52,7 +52,7 @@ struct RectTransform final : ComponentOf<RectTransform> {
 // Where the object's rect lands on the canvas, in canvas pixels.
 Rect CanvasRect(const GameObject& obj);
 
-struct Canvas : ComponentOf<Canvas> {
+struct Canvas final : ComponentOf<Canvas> {
     // Off: nothing under the canvas is drawn or hit, while its objects stay active.
     bool enabled = true;
     int sortingOrder = 0;  // higher draws (and is hit) on top
@@ -66,9 +66,9 @@ struct Canvas : ComponentOf<Canvas> {
 
 // Everything below this object is drawn and hit only inside the object's own rect (a scroll
 // view's viewport). Masks nest: the clip is the overlap of all of them.
-struct RectMask2D : ComponentOf<RectMask2D> {};
+struct RectMask2D final : ComponentOf<RectMask2D> {};
 
-struct CanvasGroup : ComponentOf<CanvasGroup> {
+struct CanvasGroup final : ComponentOf<CanvasGroup> {
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -80,7 +80,7 @@ float EffectiveAlpha(const GameObject& obj);
 bool GroupsInteractable(const GameObject& obj);
 bool GroupsBlockRaycasts(const GameObject& obj);
 
-struct Image : ComponentOf<Image> {
+struct Image final : ComponentOf<Image> {
     std::string sprite;
     Color color{1, 1, 1, 1};
     float fillAmount = 1;
@@ -89,7 +89,7 @@ struct Image : ComponentOf<Image> {
 
 enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
-struct Text : ComponentOf<Text> {
+struct Text final : ComponentOf<Text> {
     using Align = TextAlign;
     std::string text;
     int fontSize = 40;
@@ -117,7 +117,7 @@ protected:
     virtual void OnClick() = 0;
 };
 
-struct Button : ComponentOf<Button, Selectable> {
+struct Button final : ComponentOf<Button, Selectable> {
     void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
     void RemoveAllListeners() { listeners_.clear(); }
     int listenerCount() const { return static_cast<int>(listeners_.size()); }
@@ -129,7 +129,7 @@ private:
     std::vector<std::function<void()>> listeners_;
 };
 
-struct Toggle : ComponentOf<Toggle, Selectable> {
+struct Toggle final : ComponentOf<Toggle, Selectable> {
     bool isOn = false;
     // Listeners get the new value whenever it changes.
     void AddListener(std::function<void(bool)> fn) { listeners_.push_back(std::move(fn)); }

@@ -85,6 +85,39 @@ TEST(SceneSteadyState, ARoutineRestartedEveryFewStepsReusesItsFrame) {
     EXPECT_EQ(scene.routines().Count(), 1);
 }
 
+TEST(SceneSteadyState, ACopyMadeAgainAfterOneWentTakesNoNewMemory) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "under a sanitizer every object comes from the heap, to be watched";
+#endif
+    // A label that pops up over a machine and goes: a template copied and destroyed again and again.
+    Scene scene;
+    GameObject* canvas = scene.CreateObject("canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* templ = scene.CreateObject("popup", canvas);
+    templ->AddComponent<RectTransform>().sizeDelta = {120, 40};
+    templ->AddComponent<Image>().sprite = "bubble";
+    GameObject* label = scene.CreateObject("label", templ);
+    label->AddComponent<RectTransform>();
+    label->AddComponent<Text>().text = "+12";
+    templ->SetActive(false);
+    auto round = [&] {
+        GameObject* copy = scene.Instantiate(*templ, canvas);
+        copy->SetActive(true);
+        scene.Step();
+        scene.Destroy(copy);
+        scene.Step();
+    };
+    for (int i = 0; i < 5; ++i) round();
+    const int objects = scene.ObjectCount();
+    const long allocations = allocation_counter::During([&] {
+        for (int i = 0; i < 50; ++i) round();
+    });
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(scene.ObjectCount(), objects);
+    ASSERT_EQ(templ->childCount(), 1);
+    EXPECT_EQ(templ->GetChild(0)->GetComponent<Text>()->text, "+12");
+}
+
 struct Payment {
     double gold;
 };
