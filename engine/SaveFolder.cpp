@@ -5,13 +5,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "engine/Log.h"
 
@@ -131,10 +135,45 @@ std::string BackupTime(const std::string& name) {
            ":" + name.substr(18, 2);
 }
 
+// Writes the settings file's copy to the file it is given; false with the reason.
+using CopySettings = std::function<bool(const std::string& file, std::string* error)>;
+
+// Writes a new file of the given bytes and syncs it; false with the reason.
+bool WriteSynced(const fs::path& file, const std::string& bytes, mode_t mode, std::string* error) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    bool ok = fd >= 0;
+    if (ok) ::fchmod(fd, mode);
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    if (!ok) *error = "cannot write " + file.string() + ": " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return ok;
+}
+
+// The key file's bytes; false with the reason.
+bool ReadKey(const fs::path& file, std::string* bytes, std::string* error) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    bool ok = fd >= 0;
+    char buffer[256];
+    for (ssize_t n = 0; ok && (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) bytes->append(buffer, static_cast<size_t>(n));
+    }
+    if (!ok) *error = "cannot read " + file.string() + ": " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return ok;
+}
+
 // Makes a copy of the pair, stamped as given; the oldest copies beyond the kept number go. Returns the
-// copy's folder, or empty with the reason in error. Touches neither the clock nor the store's values,
-// so that it may run beside the game's start.
-std::string MakeBackup(const std::string& dataDir, const SettingsStore& plain, const std::string& stamp,
+// copy's folder, or empty with the reason in error. Touches neither the clock nor the store, so that
+// it may run beside the game's start.
+std::string MakeBackup(const std::string& dataDir, const CopySettings& copySettings, const std::string& stamp,
                        std::string* error) {
     const fs::path root = fs::path(dataDir) / kBackups;
     std::error_code ec;
@@ -148,26 +187,43 @@ std::string MakeBackup(const std::string& dataDir, const SettingsStore& plain, c
     const fs::path partial = root / (".partial-" + name);
     fs::remove_all(partial, ec);
     bool ok = !ec && fs::create_directories(partial, ec);
+    std::string key;
+    if (ok) ok = ReadKey(fs::path(dataDir) / kKey, &key, error);
     if (ok) {
-        // The key is copied and synced beside the settings file, each waiting on its own disk sync.
+        // Both files are made first; then the key and the folder that names them are synced on
+        // helpers while the settings file is written and synced here, the three syncs at once.
+        for (const auto& [file, mode] : {std::pair{kDb, 0644}, std::pair{kKey, 0600}}) {
+            const int fd = ::open((partial / file).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+            if (fd < 0) {
+                ok = false;
+                *error = "cannot create " + (partial / file).string() + ": " + std::strerror(errno);
+                break;
+            }
+            ::close(fd);
+        }
+    }
+    if (ok) {
         std::string keyError;
-        bool keyCopied = false;
-        auto copyKey = [&] { keyCopied = CopyWhole(fs::path(dataDir) / kKey, partial / kKey, &keyError); };
-        std::thread keyCopy;
+        bool keyWritten = false;
+        auto writeKey = [&] { keyWritten = WriteSynced(partial / kKey, key, 0600, &keyError); };
+        auto syncFolder = [&] { FsyncFolder(partial); };
+        std::thread keyWrite, folderSync;
         try {
-            keyCopy = std::thread(copyKey);
+            keyWrite = std::thread(writeKey);
+            folderSync = std::thread(syncFolder);
         } catch (const std::system_error&) {  // no thread to be had: one after the other
         }
-        ok = plain.BackupTo((partial / kDb).string(), error);
-        if (keyCopy.joinable()) keyCopy.join();
-        else copyKey();
-        if (ok && !keyCopied) {
+        ok = copySettings((partial / kDb).string(), error);
+        if (keyWrite.joinable()) keyWrite.join();
+        else writeKey();
+        if (folderSync.joinable()) folderSync.join();
+        else syncFolder();
+        if (ok && !keyWritten) {
             ok = false;
             *error = keyError;
         }
     }
     if (ok) {
-        FsyncFolder(partial);
         fs::rename(partial, root / name, ec);
         ok = !ec;
         if (!ok) *error = "cannot rename " + partial.string() + ": " + ec.message();
@@ -201,7 +257,9 @@ std::string KeepBackup(const std::string& dataDir, const SettingsStore& plain, c
     // A save with nothing committed yet has nothing worth keeping, and must not push out older copies.
     if (plain.CommittedCount() == 0) return {};
     std::string error;
-    const std::string kept = MakeBackup(dataDir, plain, Stamp(clock), &error);
+    const std::string kept = MakeBackup(
+        dataDir, [&plain](const std::string& file, std::string* why) { return plain.BackupTo(file, why); },
+        Stamp(clock), &error);
     if (kept.empty()) {
         SayNoBackup(error);
         if (problem) *problem = error;
@@ -209,18 +267,27 @@ std::string KeepBackup(const std::string& dataDir, const SettingsStore& plain, c
     return kept;
 }
 
-// The start's copy, made on a thread of its own while the game is built: the store lets nothing else
-// use its connection (no commit, so nothing written to the save) until the copy is whole and synced.
+// The start's copy, made on a thread of its own while the game is built, of the save as it was found:
+// a second reader holds it still while the game's commits go on. A flush returns only once the copy
+// is whole and in place.
 void KeepBackupAside(const std::string& dataDir, SettingsStore& plain, const WallClock& clock) {
     if (plain.CommittedCount() == 0) return;
+    std::string pinError;
+    std::shared_ptr<SettingsStore::Pinned> found = plain.Pin(&pinError);
+    if (!found) {  // no second reader: the copy is made here and now
+        KeepBackup(dataDir, plain, clock);
+        return;
+    }
     auto error = std::make_shared<std::string>();
-    const SettingsStore* store = &plain;
-    auto work = [dataDir, store, stamp = Stamp(clock), error] {
+    auto work = [dataDir, found, stamp = Stamp(clock), error]() mutable {
         try {
-            MakeBackup(dataDir, *store, stamp, error.get());
+            MakeBackup(
+                dataDir, [&found](const std::string& file, std::string* why) { return found->CopyTo(file, why); },
+                stamp, error.get());
         } catch (const std::exception& e) {
             if (error->empty()) *error = e.what();
         }
+        found.reset();
     };
     auto done = [error] {
         if (!error->empty()) SayNoBackup(*error);
@@ -228,6 +295,7 @@ void KeepBackupAside(const std::string& dataDir, SettingsStore& plain, const Wal
     try {
         plain.RunAside(std::move(work), std::move(done));
     } catch (const std::system_error&) {  // no thread to be had: the copy is made here and now
+        found.reset();
         KeepBackup(dataDir, plain, clock);
     }
 }

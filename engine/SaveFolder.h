@@ -14,8 +14,9 @@
 //
 // Backups live in `backups/NNNNNN-YYYYMMDD-HHMMSS/` (a sequence number, so a clock set back never
 // makes an old copy look new), each holding settings.db and store.key; the last five are kept. The
-// start's copy is made on a thread of its own while the game is built; the settings store commits
-// nothing (and closes not) before that copy is whole and on the disk.
+// start's copy is made on a thread of its own while the game is built, of the save as it was found
+// (a second reader holds it still): the game's first commit goes on beside it, and its flush returns
+// (and the store closes) only once that copy is whole and on the disk.
 #pragma once
 #include <memory>
 #include <string>

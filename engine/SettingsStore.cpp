@@ -129,13 +129,13 @@ struct SettingsStore::Impl {
     // The SQLite result code of the last failure, and what the system said under it.
     int lastCode = SQLITE_OK;
     int lastErrno = 0;
-    // Work on the connection running on its own thread (RunAside), and what follows it.
+    // Work running on its own thread (RunAside), and what follows it.
     std::thread aside;
     std::function<void()> asideDone;
 
     ~Impl() { Close(); }
 
-    // The connection is this thread's again once the work aside has ended; the work itself goes on.
+    // Waits for the work aside to end; on the work's own thread, returns at once.
     void FinishAside() {
         if (insideAside || !aside.joinable()) return;
         aside.join();
@@ -273,7 +273,6 @@ struct SettingsStore::Impl {
 
     // Writes every pending value in one transaction; false (rolled back) on any failure.
     bool Commit(std::string* error) {
-        FinishAside();
         if (!Step(begin.stmt)) {
             lastCode = sqlite3_extended_errcode(db);
             lastErrno = sqlite3_system_errno(db);
@@ -500,33 +499,70 @@ void SettingsStore::RunAside(std::function<void()> work, std::function<void()> d
 
 void SettingsStore::FinishAside() const { impl_->FinishAside(); }
 
+namespace {
+
+// Writes what src reads now (inside its read transaction when it has one) to file as a settings file
+// of its own: the pages go through a copy in memory, which reports a page that cannot be read, and
+// reach the file in one write and one sync. A copy cut short is never used.
+bool WriteCopy(sqlite3* src, const std::string& file, std::string* error) {
+    sqlite3* mem = nullptr;
+    bool ok = sqlite3_open_v2(":memory:", &mem, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
+    sqlite3_backup* b = ok ? sqlite3_backup_init(mem, "main", src, "main") : nullptr;
+    ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+    if (b) ok = sqlite3_backup_finish(b) == SQLITE_OK && ok;
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = ok ? sqlite3_serialize(mem, "main", &size, 0) : nullptr;
+    if (!bytes || size < 100) {
+        *error = DbError(mem, "cannot copy the settings file");
+        sqlite3_free(bytes);
+        sqlite3_close(mem);
+        return false;
+    }
+    sqlite3_close(mem);
+    // The copy stands alone, with no -wal beside it: its header says so (1 for the rollback journal
+    // where the saved file's says 2 for the write-ahead log), as SQLite's own switch back would.
+    if (bytes[18] == 2 && bytes[19] == 2) bytes[18] = bytes[19] = 1;
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ok = fd >= 0;
+    if (!ok) *error = "cannot create " + file + ": " + std::strerror(errno);
+    for (sqlite3_int64 done = 0; ok && done < size;) {
+        const ssize_t n = ::write(fd, bytes + done, static_cast<size_t>(size - done));
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += n;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    if (fd >= 0 && !ok && error->empty()) *error = "cannot write " + file + " to the disk: " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    sqlite3_free(bytes);
+    return ok;
+}
+
+}  // namespace
+
 bool SettingsStore::BackupTo(const std::string& file, std::string* error) const {
     impl_->FinishAside();
-    sqlite3* dest = nullptr;
-    bool ok = sqlite3_open_v2(file.c_str(), &dest,
-                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
-    if (ok) {
-        // A new file that counts only once whole: no journal and no syncs while it is written, one
-        // sync of the finished file instead (a copy cut short is never used).
-        std::string ignored;
-        ok = Exec(dest, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", &ignored);
-        sqlite3_backup* b = ok ? sqlite3_backup_init(dest, "main", impl_->db, "main") : nullptr;
-        ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
-        sqlite3_backup_finish(b);
-        // The copy stands alone: no -wal or -shm beside it.
-        ok = ok && Exec(dest, "PRAGMA journal_mode=DELETE", &ignored);
-        if (!ok) *error = DbError(dest, "cannot copy the settings file");
-    } else {
-        *error = DbError(dest, "cannot create " + file);
+    return WriteCopy(impl_->db, file, error);
+}
+
+std::unique_ptr<SettingsStore::Pinned> SettingsStore::Pin(std::string* error) const {
+    std::unique_ptr<Pinned> pinned(new Pinned());
+    // Reading the schema starts the read transaction that holds the file as it is now.
+    if (sqlite3_open_v2(impl_->path.c_str(), &pinned->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK ||
+        !Exec(pinned->db_, "BEGIN; SELECT count(*) FROM sqlite_schema;", error)) {
+        if (error->empty()) *error = DbError(pinned->db_, "cannot open a second reader");
+        return nullptr;
     }
-    if (dest) sqlite3_close(dest);
-    if (ok) {
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        ok = fd >= 0 && ::fsync(fd) == 0;
-        if (fd >= 0) ::close(fd);
-        if (!ok) *error = "cannot write " + file + " to the disk: " + std::strerror(errno);
-    }
-    return ok;
+    return pinned;
+}
+
+SettingsStore::Pinned::~Pinned() {
+    if (db_) sqlite3_close(db_);
+}
+
+bool SettingsStore::Pinned::CopyTo(const std::string& file, std::string* error) const {
+    return WriteCopy(db_, file, error);
 }
 
 void SettingsStore::Flush() {
@@ -538,7 +574,10 @@ void SettingsStore::Flush() {
     m.flushWanted = false;
     if (m.pendingPlain.empty() && m.dirtySealed == 0) return;
     std::string error;
-    if (!m.Commit(&error)) {
+    const bool committed = m.Commit(&error);
+    // Work aside (the start's copy of the save) is over before the flush is.
+    m.FinishAside();
+    if (!committed) {
         std::string problem = ProblemText(m.lastCode, m.lastErrno);
         // One line when the trouble starts or changes, not one a flush.
         if (problem != m.problem) {

@@ -17,6 +17,8 @@
 
 #include "engine/Clock.h"
 
+struct sqlite3;
+
 namespace engine {
 
 // The saved game cannot be used because of something around it (a full disk, a read-only folder, a
@@ -66,12 +68,32 @@ public:
     std::vector<std::string> RawKeys() const;
 
     // Writes a consistent copy of everything committed to `file` (a new SQLite file in rollback-journal
-    // mode, readable on its own). False with the reason when it cannot.
+    // mode, readable on its own, synced to the disk). False with the reason when it cannot.
     bool BackupTo(const std::string& file, std::string* error) const;
 
-    // Runs work (which may use this store's connection, e.g. BackupTo, and must not touch its values)
-    // on a thread of its own. Every later use of the connection from elsewhere (a commit, a copy,
-    // the close) first waits for the work to end and then runs done where it waited, once.
+    // The file as committed when it was pinned, held still on a read connection of its own: this
+    // store's later commits go on beside it and change nothing it reads, and no checkpoint writes
+    // over what it reads. It may be copied on another thread; it must go before the store closes.
+    class Pinned {
+    public:
+        ~Pinned();
+        Pinned(const Pinned&) = delete;
+        Pinned& operator=(const Pinned&) = delete;
+        // As BackupTo, of the file as it was pinned.
+        bool CopyTo(const std::string& file, std::string* error) const;
+
+    private:
+        friend class SettingsStore;
+        Pinned() = default;
+        sqlite3* db_ = nullptr;
+    };
+    // Null with the reason when the file cannot be read on a second connection.
+    std::unique_ptr<Pinned> Pin(std::string* error) const;
+
+    // Runs work (which must not use this store's connection nor touch its values; it may copy a
+    // Pinned view) on a thread of its own. A copy or the close from elsewhere first waits for the
+    // work to end; a flush commits at once, beside it, and returns only once the work has ended too.
+    // Whoever waited runs done there, once.
     void RunAside(std::function<void()> work, std::function<void()> done);
     // Waits for that work now, when there is any.
     void FinishAside() const;

@@ -146,6 +146,36 @@ TEST_F(SettingsStoreTest, OtherReadersSeeAFlushWholeOrNotAtAll) {
     EXPECT_EQ(ReadTable(Db(), "sealed_values")["Gold"], "sealed");
 }
 
+TEST_F(SettingsStoreTest, APinnedViewCopiesTheFileAsItWasThroughLaterCommitsAndACheckpoint) {
+    Open();
+    plain().SetInt("Gems", 1);
+    plain().SetRaw("Gold", "sealed before");
+    plain().Flush();
+    std::string error;
+    const std::unique_ptr<SettingsStore::Pinned> found = plain().Pin(&error);
+    ASSERT_TRUE(found) << error;
+
+    plain().SetInt("Gems", 2);
+    for (int i = 0; i < 200; ++i) plain().SetString("Key" + std::to_string(i), std::string(100, 'k'));
+    plain().SetRaw("Gold", "sealed after");
+    plain().Flush();
+    // Another program folds the log into the file meanwhile, as far as it may.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Db().c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_wal_checkpoint_v2(other, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(ReadTable(Db(), "plain_values")["Gems"], "2");
+
+    const fs::path copy = dir_ / "copy.db";
+    ASSERT_TRUE(found->CopyTo(copy.string(), &error)) << error;
+    const auto rows = ReadTable(copy, "plain_values");
+    EXPECT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.at("Gems"), "1");
+    EXPECT_EQ(ReadTable(copy, "sealed_values")["Gold"], "sealed before");
+    EXPECT_FALSE(fs::exists(dir_ / "copy.db-wal")) << "the copy stands alone, in the rollback journal's mode";
+    EXPECT_EQ(ReadFile(copy).substr(18, 2), std::string("\x01\x01", 2));
+}
+
 TEST_F(SettingsStoreTest, EachFlushIsOneTransaction) {
     Open();
     const fs::path wal = dir_ / "settings.db-wal";
