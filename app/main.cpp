@@ -223,6 +223,9 @@ int main(int argc, char** argv) {
         } catch (const ScriptError& e) {  // a bad line, before anything runs
             std::fprintf(stderr, "rigmerge: %s\n", e.what());
             return 2;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "rigmerge: %s\n", e.what());
+            return 1;
         }
     }
     // This binary cannot load the window module: a run that needs it is handed over whole, before
