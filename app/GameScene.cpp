@@ -177,6 +177,15 @@ void GameScene::CloseSave() {
 // the templates before the road, the layout before what finds its widgets.
 void GameScene::LoadContent() {
     const std::string dir = config_.assetsDir + "/";
+    // The main layout, then one file per screen, in name order: read on a helper while the owners
+    // below read theirs.
+    std::vector<std::string> layouts;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir + "screens", ec))
+        if (e.path().extension() == ".json") layouts.push_back(e.path().string());
+    std::sort(layouts.begin(), layouts.end());
+    layouts.insert(layouts.begin(), dir + "layout.json");
+    content::ReadAhead early(std::move(layouts));
     const content::Node machines = content::Node::File(dir + "machines.json");
     const content::Node tuning = content::Node::File(dir + "tuning.json");
     game_Manager_->Load(tuning, machines);
@@ -198,14 +207,8 @@ void GameScene::LoadContent() {
     truckController_->LoadRoad(scene_, dir + "road.json");
     extraGiftManager_->BuildObjects(scene_);  // the gift and its burst, above the field
 
-    // The main layout, then one file per screen, in name order.
-    BuildLayout(scene_, dir + "layout.json", widgets_);
-    std::vector<std::string> screens;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir + "screens", ec))
-        if (e.path().extension() == ".json") screens.push_back(e.path().string());
-    std::sort(screens.begin(), screens.end());
-    for (const auto& file : screens) BuildLayout(scene_, file, widgets_);
+    for (size_t i = 0; i < early.paths().size(); ++i)
+        BuildLayout(scene_, early.paths()[i], early.Take(i), widgets_);
 
     mergeAnimation_->LoadUnlocks(tuning, [this](const std::string& name) { return widgets_.Find(name); });
     ui_Manager_->BindScreens(widgets_);

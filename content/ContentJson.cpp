@@ -4,37 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
-#include <exception>
-#include <filesystem>
-#include <mutex>
-#include <optional>
+#include <cstring>
 #include <system_error>
-#include <thread>
+#include <utility>
 
 namespace content {
 
 namespace {
-
-// Which file a path names, as it stood when it was read: a file changed since then is read again.
-struct FileId {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    long long modifiedNs = 0;
-    bool operator==(const FileId&) const = default;
-};
-
-std::optional<FileId> Identify(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return FileId{st.st_dev, st.st_ino, st.st_size,
-                  static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
-}
 
 // The whole file, read into one buffer of its size; a read that fails keeps what came before it.
 std::string ReadWhole(int fd) {
@@ -53,274 +32,231 @@ std::string ReadWhole(int fd) {
     return text;
 }
 
-json ParseFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw ContentError(path + ": cannot be read");
-    const std::string text = ReadWhole(fd);
-    ::close(fd);
-    try {
-        return json::parse(text.data(), text.data() + text.size());
-    } catch (const json::parse_error& e) {
-        throw ContentError(path + ": not valid JSON: " + e.what());
+// A zero byte (the fast reader takes it for the end of the text) or an escaped surrogate (it lets one
+// stand alone): the full reader reads these, or refuses them with its own message.
+bool LeftToFullReader(const std::string& text) {
+    if (std::memchr(text.data(), '\0', text.size())) return true;
+    for (size_t at = text.find("\\u"); at != std::string::npos; at = text.find("\\u", at + 1)) {
+        if (at + 3 < text.size() && (text[at + 2] == 'd' || text[at + 2] == 'D') &&
+            std::strchr("89abcdefABCDEF", text[at + 3]))
+            return true;
     }
+    return false;
 }
 
-// The files read ahead, each parsed on a helper thread and taken once, by the first LoadFile of it.
-class ReadAheadFiles {
+// No byte of the text needs checking as UTF-8.
+bool IsAscii(const std::string& text) {
+    uint64_t high = 0;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        high |= word;
+    }
+    for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
+// The document's own building, nested no deeper than the stack allows: a deeper text is left to the
+// full reader, which nests on the heap.
+class NestingLimit {
 public:
-    // The folder is listed on the first helper, so that the caller only waits for one thread to be
-    // made; a reader that comes before the list is whole waits for it.
-    void Start(std::string dir) {
-        // What an earlier start left is let go first.
-        JoinAll();
-        std::lock_guard lock(mutex_);
-        entries_.clear();
-        listing_ = true;
-        try {
-            threads_.emplace_back([this, dir = std::move(dir)] { ListAndWork(dir); });
-        } catch (const std::system_error&) {  // no helper: every reader reads its own file
-            listing_ = false;
-        }
-    }
-
-    // The parsed file, when it was read ahead and has not changed since; else nothing.
-    std::optional<json> Take(const std::string& path) {
-        {
-            std::unique_lock lock(mutex_);
-            done_.wait(lock, [&] { return !listing_; });
-            if (entries_.empty()) return std::nullopt;
-        }
-        const std::optional<FileId> id = Identify(path);
-        if (!id) return std::nullopt;
-        std::unique_lock lock(mutex_);
-        for (Entry& e : entries_) {
-            if (e.taken || !(e.id == *id)) continue;
-            e.taken = true;
-            // No helper has come to it yet: the caller reads it itself.
-            if (!e.claimed) {
-                e.claimed = true;
-                return std::nullopt;
-            }
-            done_.wait(lock, [&] { return e.ready; });
-            if (e.error) std::rethrow_exception(e.error);
-            return std::move(e.document);
-        }
-        return std::nullopt;
-    }
-
-    ~ReadAheadFiles() { JoinAll(); }
+    static constexpr unsigned kDeepest = 1000;
+    explicit NestingLimit(rapidjson::Document& d) : d_(d) {}
+    bool Null() { return d_.Null(); }
+    bool Bool(bool b) { return d_.Bool(b); }
+    bool Int(int i) { return d_.Int(i); }
+    bool Uint(unsigned u) { return d_.Uint(u); }
+    bool Int64(int64_t i) { return d_.Int64(i); }
+    bool Uint64(uint64_t u) { return d_.Uint64(u); }
+    bool Double(double x) { return d_.Double(x); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) { return d_.RawNumber(s, n, copy); }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) { return d_.String(s, n, copy); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return d_.Key(s, n, copy); }
+    bool StartObject() { return ++depth_ <= kDeepest && d_.StartObject(); }
+    bool EndObject(rapidjson::SizeType n) { return --depth_, d_.EndObject(n); }
+    bool StartArray() { return ++depth_ <= kDeepest && d_.StartArray(); }
+    bool EndArray(rapidjson::SizeType n) { return --depth_, d_.EndArray(n); }
 
 private:
-    struct Entry {
-        std::string path;
-        FileId id;
-        json document;
-        std::exception_ptr error;
-        bool claimed = false;  // a helper is parsing it
-        bool ready = false;
-        bool taken = false;
+    rapidjson::Document& d_;
+    unsigned depth_ = 0;
+};
+
+// Reads the text in place into the document; false when it refuses it.
+template <unsigned flags>
+bool ReadInPlace(char* text, rapidjson::Document& d) {
+    bool read = false;
+    auto generate = [&](rapidjson::Document& handler) {
+        rapidjson::GenericInsituStringStream<rapidjson::UTF8<>> in(text);
+        rapidjson::Reader reader;
+        NestingLimit limited(handler);
+        read = !reader.Parse<flags | rapidjson::kParseInsituFlag>(in, limited).IsError();
+        return read;
     };
-
-    // The first helper adds the others as it starts them: joined until none is left.
-    void JoinAll() {
-        for (;;) {
-            std::vector<std::thread> all;
-            {
-                std::lock_guard lock(mutex_);
-                all.swap(threads_);
-            }
-            if (all.empty()) return;
-            for (std::thread& t : all) t.join();
-        }
-    }
-
-    // The content's own depth: its files and those of its folders (screens/), nothing deeper; then
-    // the other helpers are started and this one works beside them.
-    void ListAndWork(const std::string& dir) {
-        std::vector<Entry> found;
-        try {
-            std::error_code ec;
-            for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
-                 !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-                if (it.depth() >= 1) it.disable_recursion_pending();
-                if (it->path().extension() != ".json") continue;
-                std::string path = it->path().string();
-                if (std::optional<FileId> id = Identify(path)) {
-                    Entry& e = found.emplace_back();
-                    e.path = std::move(path);
-                    e.id = *id;
-                }
-            }
-            // The biggest first, so that the helpers finish together.
-            std::sort(found.begin(), found.end(),
-                      [](const Entry& a, const Entry& b) { return a.id.size > b.id.size; });
-        } catch (...) {  // nothing read ahead: every reader reads its own file
-            found.clear();
-        }
-        const unsigned helpers = std::min<unsigned>(4, std::max(1u, std::thread::hardware_concurrency() / 2));
-        const unsigned n = std::min<unsigned>(helpers, static_cast<unsigned>(found.size()));
-        {
-            std::lock_guard lock(mutex_);
-            entries_ = std::move(found);
-            listing_ = false;
-        }
-        done_.notify_all();
-        std::vector<std::thread> others;
-        try {
-            for (unsigned i = 1; i < n; ++i) others.emplace_back([this] { Work(); });
-        } catch (const std::system_error&) {  // fewer helpers; what none takes, its reader reads
-        }
-        {
-            std::lock_guard held(mutex_);
-            for (std::thread& t : others) threads_.push_back(std::move(t));
-        }
-        if (n > 0) Work();
-    }
-
-    void Work() {
-        for (;;) {
-            Entry* e = nullptr;
-            {
-                std::lock_guard lock(mutex_);
-                for (Entry& candidate : entries_)
-                    if (!candidate.claimed && !candidate.taken) {
-                        e = &candidate;
-                        break;
-                    }
-                if (!e) return;
-                e->claimed = true;
-            }
-            json document;
-            std::exception_ptr error;
-            try {
-                document = ParseFile(e->path);
-            } catch (...) {
-                error = std::current_exception();
-            }
-            {
-                std::lock_guard lock(mutex_);
-                e->document = std::move(document);
-                e->error = error;
-                e->ready = true;
-            }
-            done_.notify_all();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable done_;
-    std::vector<Entry> entries_;  // fixed while the helpers run: they hold pointers into it
-    bool listing_ = false;        // the first helper is still listing the folder
-    std::vector<std::thread> threads_;
-};
-
-ReadAheadFiles& ReadAhead() {
-    static ReadAheadFiles files;
-    return files;
+    d.Populate(generate);
+    return read;
 }
 
-// Documents let go of on a helper thread of their own: freeing a big one costs the start as much as
-// building it. The thread starts with the first, waits for more and ends with the process.
-class Discards {
-public:
-    void Add(json&& document) {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(document));
-        if (!thread_.joinable()) {
-            try {
-                thread_ = std::thread([this] { Work(); });
-            } catch (const std::system_error&) {  // no thread to be had: freed here and now
-                queue_.clear();
-                return;
-            }
-        }
-        more_.notify_one();
-    }
-
-    ~Discards() {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        more_.notify_one();
-        if (thread_.joinable()) thread_.join();
-    }
-
-private:
-    void Work() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            more_.wait(lock, [&] { return stop_ || !queue_.empty(); });
-            if (queue_.empty()) return;
-            std::vector<json> batch;
-            batch.swap(queue_);
-            lock.unlock();
-            batch.clear();
-            lock.lock();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable more_;
-    std::vector<json> queue_;
-    std::thread thread_;
-    bool stop_ = false;
-};
-
-Discards& DiscardQueue() {
-    static Discards discards;
-    return discards;
-}
+constexpr unsigned kFast = rapidjson::kParseFullPrecisionFlag;
 
 }  // namespace
 
-void ReadAheadFolder(const std::string& dir) { ReadAhead().Start(dir); }
-
-void Discard(json&& document) { DiscardQueue().Add(std::move(document)); }
-
-json LoadFile(const std::string& path) {
-    if (std::optional<json> early = ReadAhead().Take(path)) return std::move(*early);
-    return ParseFile(path);
+std::shared_ptr<const Document> Document::Read(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw ContentError(path + ": cannot be read");
+    std::string text = ReadWhole(fd);
+    ::close(fd);
+    auto doc = std::make_shared<Document>();
+    // A byte-order mark is no part of the value; the full reader skips it too.
+    const size_t skip = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    if (!LeftToFullReader(text)) {
+        // The fast reader works in place, on a copy: the full reader gets the text as it stands.
+        doc->text_.assign(text, skip);
+        char* in = doc->text_.data();
+        constexpr unsigned kValidated = kFast | rapidjson::kParseValidateEncodingFlag;
+        const bool read =
+            IsAscii(text) ? ReadInPlace<kFast>(in, doc->fast_) : ReadInPlace<kValidated>(in, doc->fast_);
+        if (read) return doc;
+        doc->fast_.SetNull();
+        doc->text_.clear();
+    }
+    try {
+        doc->tree_ = std::make_unique<json>(json::parse(text.data(), text.data() + text.size()));
+    } catch (const json::exception& e) {  // a text that is not JSON, or a number too large for a double
+        throw ContentError(path + ": not valid JSON: " + e.what());
+    }
+    return doc;
 }
 
-const json& Require(const json& obj, const std::string& key, const Ctx& ctx) {
-    if (!obj.is_object()) ctx.Fail("expected an object");
-    auto it = obj.find(key);
-    if (it == obj.end()) (ctx / key).Fail("missing");
-    return *it;
+size_t Value::Size() const {
+    if (tree_) return tree_->is_array() ? tree_->size() : 0;
+    return fast_->IsArray() ? fast_->Size() : 0;
 }
 
-double Number(const json& v, const Ctx& ctx) {
-    if (!v.is_number()) ctx.Fail("expected a number");
-    double d = v.get<double>();
+Value Value::Find(std::string_view key) const {
+    if (tree_) {
+        if (!tree_->is_object()) return {};
+        const auto it = tree_->find(key);
+        return it == tree_->end() ? Value() : Value(*it);
+    }
+    if (!fast_->IsObject()) return {};
+    const rapidjson::Value* found = nullptr;
+    for (auto it = fast_->MemberBegin(); it != fast_->MemberEnd(); ++it)
+        if (std::string_view(it->name.GetString(), it->name.GetStringLength()) == key) found = &it->value;
+    return found ? Value(*found) : Value();
+}
+
+json Value::ToTree() const {
+    if (tree_) return *tree_;
+    if (fast_->IsObject()) {
+        json out = json::object();
+        // A key given twice: the later value stays, as with the full reader.
+        ForEachMember([&](std::string_view key, Value v) { out[std::string(key)] = v.ToTree(); });
+        return out;
+    }
+    if (fast_->IsArray()) {
+        json out = json::array();
+        for (size_t i = 0; i < Size(); ++i) out.push_back((*this)[i].ToTree());
+        return out;
+    }
+    if (fast_->IsString()) return json(std::string(AsStringView()));
+    if (fast_->IsBool()) return json(fast_->GetBool());
+    if (fast_->IsUint64()) return json(fast_->GetUint64());
+    if (fast_->IsInt64()) return json(fast_->GetInt64());
+    if (fast_->IsNumber()) return json(fast_->GetDouble());
+    return json();
+}
+
+ReadAhead::ReadAhead(std::vector<std::string> paths)
+    : paths_(std::move(paths)), documents_(paths_.size()), errors_(paths_.size()) {
+    try {
+        helper_ = std::thread([this] { Work(); });
+    } catch (const std::system_error&) {  // no helper: every reader reads its own file
+        done_ = paths_.size();
+    }
+}
+
+ReadAhead::~ReadAhead() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    if (helper_.joinable()) helper_.join();
+}
+
+void ReadAhead::Work() {
+    for (size_t i = 0; i < paths_.size(); ++i) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stop_) break;
+        }
+        std::shared_ptr<const Document> document;
+        std::exception_ptr error;
+        try {
+            document = Document::Read(paths_[i]);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            std::lock_guard lock(mutex_);
+            documents_[i] = std::move(document);
+            errors_[i] = error;
+            done_ = i + 1;
+        }
+        read_.notify_all();
+    }
+}
+
+std::shared_ptr<const Document> ReadAhead::Take(size_t i) {
+    std::unique_lock lock(mutex_);
+    read_.wait(lock, [&] { return done_ > i; });
+    if (errors_[i]) std::rethrow_exception(std::exchange(errors_[i], nullptr));
+    std::shared_ptr<const Document> document = std::move(documents_[i]);
+    lock.unlock();
+    return document ? document : Document::Read(paths_[i]);
+}
+
+json LoadFile(const std::string& path) { return Document::Read(path)->root().ToTree(); }
+
+Value Require(Value obj, const std::string& key, const Ctx& ctx) {
+    if (!obj.IsObject()) ctx.Fail("expected an object");
+    const Value v = obj.Find(key);
+    if (!v) (ctx / key).Fail("missing");
+    return v;
+}
+
+double Number(Value v, const Ctx& ctx) {
+    if (!v.IsNumber()) ctx.Fail("expected a number");
+    double d = v.AsDouble();
     if (!std::isfinite(d)) ctx.Fail("expected a finite number");
     return d;
 }
 
-int Int(const json& v, const Ctx& ctx) {
-    if (!v.is_number_integer()) ctx.Fail("expected a whole number");
-    auto n = v.get<long long>();
+int Int(Value v, const Ctx& ctx) {
+    if (!v.IsInteger()) ctx.Fail("expected a whole number");
+    auto n = v.AsInt64();
     if (n < INT32_MIN || n > INT32_MAX) ctx.Fail("out of range");
     return static_cast<int>(n);
 }
 
-bool Bool(const json& v, const Ctx& ctx) {
-    if (!v.is_boolean()) ctx.Fail("expected true or false");
-    return v.get<bool>();
+bool Bool(Value v, const Ctx& ctx) {
+    if (!v.IsBool()) ctx.Fail("expected true or false");
+    return v.AsBool();
 }
 
-std::string String(const json& v, const Ctx& ctx) {
-    if (!v.is_string()) ctx.Fail("expected a text");
-    return v.get<std::string>();
+std::string String(Value v, const Ctx& ctx) {
+    if (!v.IsString()) ctx.Fail("expected a text");
+    return std::string(v.AsStringView());
 }
 
-engine::Vec2 Vec2Of(const json& v, const Ctx& ctx) {
-    if (!v.is_array() || v.size() != 2) ctx.Fail("expected an array of two numbers");
+engine::Vec2 Vec2Of(Value v, const Ctx& ctx) {
+    if (!v.IsArray() || v.Size() != 2) ctx.Fail("expected an array of two numbers");
     return {static_cast<float>(Number(v[0], ctx[0])), static_cast<float>(Number(v[1], ctx[1]))};
 }
 
-const json& Array(const json& v, const Ctx& ctx) {
-    if (!v.is_array()) ctx.Fail("expected an array");
+Value Array(Value v, const Ctx& ctx) {
+    if (!v.IsArray()) ctx.Fail("expected an array");
     return v;
 }
 
@@ -334,39 +270,43 @@ std::string Shown(double d) {
 
 }  // namespace
 
-double NumberIn(const json& v, const Ctx& ctx, double lo, double hi) {
+double NumberIn(Value v, const Ctx& ctx, double lo, double hi) {
     double d = Number(v, ctx);
     if (d < lo || d > hi)
         ctx.Fail("expected a number from " + Shown(lo) + " to " + Shown(hi) + ", found " + Shown(d));
     return d;
 }
 
-int IntIn(const json& v, const Ctx& ctx, int lo, int hi) {
-    if (!v.is_number_integer()) ctx.Fail("expected a whole number from " + Shown(lo) + " to " + Shown(hi));
+int IntIn(Value v, const Ctx& ctx, int lo, int hi) {
+    if (!v.IsInteger()) ctx.Fail("expected a whole number from " + Shown(lo) + " to " + Shown(hi));
     // Compared wide, so that a huge value is reported as it stands.
     bool inside;
-    if (v.is_number_unsigned()) {
-        const uint64_t u = v.get<uint64_t>();
+    std::string shown;
+    if (v.IsUnsigned()) {
+        const uint64_t u = v.AsUint64();
         inside = hi >= 0 && u <= static_cast<uint64_t>(hi) && (lo <= 0 || u >= static_cast<uint64_t>(lo));
+        if (!inside) shown = std::to_string(u);
     } else {
-        const int64_t n = v.get<int64_t>();
+        const int64_t n = v.AsInt64();
         inside = n >= lo && n <= hi;
+        if (!inside) shown = std::to_string(n);
     }
     if (!inside)
-        ctx.Fail("expected a whole number from " + Shown(lo) + " to " + Shown(hi) + ", found " + v.dump());
-    return static_cast<int>(v.get<int64_t>());
+        ctx.Fail("expected a whole number from " + Shown(lo) + " to " + Shown(hi) + ", found " + shown);
+    return static_cast<int>(v.AsInt64());
 }
 
-engine::Vec2 Vec2In(const json& v, const Ctx& ctx, engine::Vec2 lo, engine::Vec2 hi) {
-    if (!v.is_array() || v.size() != 2) ctx.Fail("expected an array of two numbers");
-    const auto x = [&](const json& e, const Ctx& c) { return NumberIn(e, c, lo.x, hi.x); };
-    const auto y = [&](const json& e, const Ctx& c) { return NumberIn(e, c, lo.y, hi.y); };
+engine::Vec2 Vec2In(Value v, const Ctx& ctx, engine::Vec2 lo, engine::Vec2 hi) {
+    if (!v.IsArray() || v.Size() != 2) ctx.Fail("expected an array of two numbers");
+    const auto x = [&](Value e, const Ctx& c) { return NumberIn(e, c, lo.x, hi.x); };
+    const auto y = [&](Value e, const Ctx& c) { return NumberIn(e, c, lo.y, hi.y); };
     return {static_cast<float>(ReadUnnamed(v[0], x, [&] { return ctx[0]; })),
             static_cast<float>(ReadUnnamed(v[1], y, [&] { return ctx[1]; }))};
 }
 
-std::string TextIn(const json& v, const Ctx& ctx, size_t maxChars, TextKind kind) {
-    std::string s = String(v, ctx);
+std::string TextIn(Value v, const Ctx& ctx, size_t maxChars, TextKind kind) {
+    if (!v.IsString()) ctx.Fail("expected a text");
+    const std::string_view s = v.AsStringView();
     if (s.empty() && kind == TextKind::Name) ctx.Fail("expected a name, found an empty text");
     size_t chars = 0;
     for (unsigned char ch : s) {
@@ -377,49 +317,50 @@ std::string TextIn(const json& v, const Ctx& ctx, size_t maxChars, TextKind kind
     if (chars > maxChars)
         ctx.Fail("expected at most " + std::to_string(maxChars) + " characters, found " +
                  std::to_string(chars));
-    return s;
+    return std::string(s);
 }
 
-}  // namespace content
-
-namespace content {
-
 Node Node::File(const std::string& path) {
-    // The last node of the file lets its document go to the helper that frees it.
-    std::shared_ptr<const json> document(new json(LoadFile(path)), [](const json* d) {
-        Discard(std::move(*const_cast<json*>(d)));
-        delete d;
-    });
-    const json& root = *document;
+    std::shared_ptr<const Document> document = Document::Read(path);
+    const Value root = document->root();
     return Node(std::move(document), root, Ctx{path, ""});
 }
 
 Node::Node(std::shared_ptr<const json> document, const json& value, Ctx ctx)
-    : document_(std::move(document)), value_(&value), ctx_(std::move(ctx)) {}
+    : document_(std::move(document)), value_(value), ctx_(std::move(ctx)) {}
 
-bool Node::Has(const std::string& key) const { return value_->is_object() && value_->contains(key); }
+Node::Node(std::shared_ptr<const void> document, Value value, Ctx ctx)
+    : document_(std::move(document)), value_(value), ctx_(std::move(ctx)) {}
+
+const json& Node::value() const {
+    if (const json* tree = value_.tree()) return *tree;
+    if (!tree_) tree_ = std::make_shared<const json>(value_.ToTree());
+    return *tree_;
+}
+
+bool Node::Has(const std::string& key) const { return static_cast<bool>(value_.Find(key)); }
 
 Node Node::Field(const std::string& key) const {
-    return Node(document_, Require(*value_, key, ctx_), ctx_ / key);
+    return Node(document_, Require(value_, key, ctx_), ctx_ / key);
 }
 
 Node Node::Object(const std::string& key) const {
     Node n = Field(key);
-    if (!n.value().is_object()) n.ctx().Fail("expected an object");
+    if (!n.value_.IsObject()) n.ctx().Fail("expected an object");
     return n;
 }
 
 std::vector<Node> Node::Array(const std::string& key) const {
     const Ctx c = ctx_ / key;
-    const json& list = content::Array(Require(*value_, key, ctx_), c);
+    const Value list = content::Array(Require(value_, key, ctx_), c);
     std::vector<Node> out;
-    out.reserve(list.size());
-    for (size_t i = 0; i < list.size(); ++i) out.emplace_back(document_, list[i], c[i]);
+    out.reserve(list.Size());
+    for (size_t i = 0; i < list.Size(); ++i) out.push_back(Node(document_, list[i], c[i]));
     return out;
 }
 
 double Node::Number(const std::string& key, double lo, double hi) const {
-    return NumberIn(Require(*value_, key, ctx_), ctx_ / key, lo, hi);
+    return NumberIn(Require(value_, key, ctx_), ctx_ / key, lo, hi);
 }
 
 float Node::Float(const std::string& key, double lo, double hi) const {
@@ -427,25 +368,25 @@ float Node::Float(const std::string& key, double lo, double hi) const {
 }
 
 int Node::Int(const std::string& key, int lo, int hi) const {
-    return IntIn(Require(*value_, key, ctx_), ctx_ / key, lo, hi);
+    return IntIn(Require(value_, key, ctx_), ctx_ / key, lo, hi);
 }
 
 bool Node::Bool(const std::string& key) const {
-    return content::Bool(Require(*value_, key, ctx_), ctx_ / key);
+    return content::Bool(Require(value_, key, ctx_), ctx_ / key);
 }
 
 engine::Vec2 Node::Vec2(const std::string& key, engine::Vec2 lo, engine::Vec2 hi) const {
-    return Vec2In(Require(*value_, key, ctx_), ctx_ / key, lo, hi);
+    return Vec2In(Require(value_, key, ctx_), ctx_ / key, lo, hi);
 }
 
 std::string Node::Text(const std::string& key, size_t maxChars, TextKind kind) const {
-    return TextIn(Require(*value_, key, ctx_), ctx_ / key, maxChars, kind);
+    return TextIn(Require(value_, key, ctx_), ctx_ / key, maxChars, kind);
 }
 
 std::array<float, 4> Node::Rgba(const std::string& key) const {
-    const json& v = Require(*value_, key, ctx_);
+    const Value v = Require(value_, key, ctx_);
     const Ctx c = ctx_ / key;
-    if (!v.is_array() || v.size() != 4) c.Fail("expected an array of four numbers (r, g, b, a)");
+    if (!v.IsArray() || v.Size() != 4) c.Fail("expected an array of four numbers (r, g, b, a)");
     std::array<float, 4> f{};
     for (size_t i = 0; i < 4; ++i) {
         f[i] = static_cast<float>(content::Number(v[i], c[i]));
@@ -456,7 +397,7 @@ std::array<float, 4> Node::Rgba(const std::string& key) const {
 
 size_t Node::OneOf(const std::string& key, std::initializer_list<const char*> choices) const {
     const Ctx c = ctx_ / key;
-    const std::string s = String(Require(*value_, key, ctx_), c);
+    const std::string s = String(Require(value_, key, ctx_), c);
     size_t i = 0;
     for (const char* choice : choices) {
         if (s == choice) return i;

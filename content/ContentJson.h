@@ -13,10 +13,17 @@
 // changes anything, so that a bad file throws before the scene is half changed.
 #pragma once
 #include <array>
+#include <condition_variable>
+#include <exception>
 #include <initializer_list>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "content/ContentError.h"
@@ -37,27 +44,136 @@ struct Ctx {
     }
 };
 
+// One value of a content file: a value of the fast reader's document, or of a JSON tree (a file
+// the fast reader left to the full one, or a tree made in code). Empty for a member that is not there.
+class Value {
+public:
+    Value() = default;
+    Value(const json& tree) : tree_(&tree) {}
+    explicit Value(const rapidjson::Value& fast) : fast_(&fast) {}
+    explicit operator bool() const { return tree_ || fast_; }
+
+    bool IsObject() const { return tree_ ? tree_->is_object() : fast_->IsObject(); }
+    bool IsArray() const { return tree_ ? tree_->is_array() : fast_->IsArray(); }
+    bool IsString() const { return tree_ ? tree_->is_string() : fast_->IsString(); }
+    bool IsBool() const { return tree_ ? tree_->is_boolean() : fast_->IsBool(); }
+    bool IsNumber() const { return tree_ ? tree_->is_number() : fast_->IsNumber(); }
+    // A number written without a fraction or an exponent.
+    bool IsInteger() const {
+        return tree_ ? tree_->is_number_integer() : fast_->IsInt64() || fast_->IsUint64();
+    }
+    // A whole number kept without its sign: one written without a minus.
+    bool IsUnsigned() const { return tree_ ? tree_->is_number_unsigned() : fast_->IsUint64(); }
+
+    // The elements of an array (0 for any other value).
+    size_t Size() const;
+    Value operator[](size_t i) const {
+        return tree_ ? Value((*tree_)[i]) : Value((*fast_)[static_cast<rapidjson::SizeType>(i)]);
+    }
+    // The member of an object, the last one when a key is given twice; empty when there is none or
+    // this is not an object.
+    Value Find(std::string_view key) const;
+
+    double AsDouble() const { return tree_ ? tree_->get<double>() : fast_->GetDouble(); }
+    // A whole number as the other kind of whole number: its bits as they stand, as a tree gives them.
+    int64_t AsInt64() const {
+        if (tree_) return tree_->get<int64_t>();
+        return fast_->IsInt64() ? fast_->GetInt64() : static_cast<int64_t>(fast_->GetUint64());
+    }
+    uint64_t AsUint64() const {
+        if (tree_) return tree_->get<uint64_t>();
+        return fast_->IsUint64() ? fast_->GetUint64() : static_cast<uint64_t>(fast_->GetInt64());
+    }
+    bool AsBool() const { return tree_ ? tree_->get<bool>() : fast_->GetBool(); }
+    std::string_view AsStringView() const {
+        if (tree_) return tree_->get_ref<const json::string_t&>();
+        return {fast_->GetString(), fast_->GetStringLength()};
+    }
+
+    // Every member of an object as (key, value): in key order for a tree, in the file's order for
+    // the fast reader, where a key given twice comes twice and the later one is the one that counts.
+    template <class F>
+    void ForEachMember(F&& f) const {
+        if (tree_) {
+            for (auto it = tree_->begin(); it != tree_->end(); ++it)
+                f(std::string_view(it.key()), Value(it.value()));
+            return;
+        }
+        for (auto it = fast_->MemberBegin(); it != fast_->MemberEnd(); ++it)
+            f(std::string_view(it->name.GetString(), it->name.GetStringLength()), Value(it->value));
+    }
+
+    // The value as a JSON tree of its own, as the full reader would have read it.
+    json ToTree() const;
+    // The tree this value lies in, or nullptr for a value of the fast reader.
+    const json* tree() const { return tree_; }
+
+private:
+    const json* tree_ = nullptr;
+    const rapidjson::Value* fast_ = nullptr;
+};
+
+// A content file read whole: the fast reader's document over its text, or the full reader's tree
+// when the fast one would not take the text as it stands (the full reader then gives the message
+// of a file that is not JSON, or the value it reads).
+class Document {
+public:
+    // Throws ContentError when the file cannot be read or is not JSON.
+    static std::shared_ptr<const Document> Read(const std::string& path);
+    Value root() const { return tree_ ? Value(*tree_) : Value(fast_); }
+
+    Document() = default;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+private:
+    std::string text_;  // the fast reader's strings lie in it
+    rapidjson::Document fast_;
+    std::unique_ptr<json> tree_;
+};
+
+// Files read one after the other on a helper thread while the caller goes on with other work; each
+// is taken once, by its reader, which gets what reading it itself would have given: the document,
+// or what the reading threw. Without a helper, each reader reads its own file.
+class ReadAhead {
+public:
+    explicit ReadAhead(std::vector<std::string> paths);
+    ~ReadAhead();
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+    const std::vector<std::string>& paths() const { return paths_; }
+    // The document of paths()[i], once it is read.
+    std::shared_ptr<const Document> Take(size_t i);
+
+private:
+    void Work();
+
+    std::vector<std::string> paths_;
+    std::vector<std::shared_ptr<const Document>> documents_;
+    std::vector<std::exception_ptr> errors_;
+    std::mutex mutex_;
+    std::condition_variable read_;
+    size_t done_ = 0;     // the files read so far, in order
+    bool stop_ = false;   // the caller is gone: the rest are not read
+    std::thread helper_;
+};
+
+// The whole file as a JSON tree (for code that edits content before reading it).
 json LoadFile(const std::string& path);
-// Starts parsing every .json file under dir on a few helper threads, so that the start's readers
-// find them ready; each is used once, by the first LoadFile of it, and only while the file is as it
-// was read (a file that has changed, or is asked for twice, is read again). What a file's reading
-// throws is thrown by that LoadFile, as if it had read it itself.
-void ReadAheadFolder(const std::string& dir);
-// Hands a document that is no longer needed to a helper thread, which frees it.
-void Discard(json&& document);
-const json& Require(const json& obj, const std::string& key, const Ctx& ctx);
-double Number(const json& v, const Ctx& ctx);
-int Int(const json& v, const Ctx& ctx);
-bool Bool(const json& v, const Ctx& ctx);
-std::string String(const json& v, const Ctx& ctx);
-engine::Vec2 Vec2Of(const json& v, const Ctx& ctx);
-const json& Array(const json& v, const Ctx& ctx);
+Value Require(Value obj, const std::string& key, const Ctx& ctx);
+double Number(Value v, const Ctx& ctx);
+int Int(Value v, const Ctx& ctx);
+bool Bool(Value v, const Ctx& ctx);
+std::string String(Value v, const Ctx& ctx);
+engine::Vec2 Vec2Of(Value v, const Ctx& ctx);
+Value Array(Value v, const Ctx& ctx);
 
 // A reader run first without the field's name (readers use the name only to fail); a value it refuses
 // is read again under name(), which throws the very message the reader gives. Spares building names
 // for the many values that are good.
 template <class Read, class Name>
-auto ReadUnnamed(const json& v, Read read, Name name) {
+auto ReadUnnamed(Value v, Read read, Name name) {
     static const Ctx unnamed;
     try {
         return read(v, unnamed);
@@ -67,14 +183,14 @@ auto ReadUnnamed(const json& v, Read read, Name name) {
 }
 
 // The same, with the range the game can show and play; a value outside names its bounds.
-double NumberIn(const json& v, const Ctx& ctx, double lo, double hi);
-int IntIn(const json& v, const Ctx& ctx, int lo, int hi);
+double NumberIn(Value v, const Ctx& ctx, double lo, double hi);
+int IntIn(Value v, const Ctx& ctx, int lo, int hi);
 // Each coordinate in its own bounds: x in lo.x..hi.x, y in lo.y..hi.y.
-engine::Vec2 Vec2In(const json& v, const Ctx& ctx, engine::Vec2 lo, engine::Vec2 hi);
+engine::Vec2 Vec2In(Value v, const Ctx& ctx, engine::Vec2 lo, engine::Vec2 hi);
 // A text of at most maxChars characters (UTF-8) without control characters: a name is never
 // empty and stays on one line, a label may be empty and may break lines.
 enum class TextKind { Name, Label };
-std::string TextIn(const json& v, const Ctx& ctx, size_t maxChars, TextKind kind = TextKind::Name);
+std::string TextIn(Value v, const Ctx& ctx, size_t maxChars, TextKind kind = TextKind::Name);
 
 // A value of a content file with its place in it; the named fields of an object are read with
 // their ranges. A node keeps its file's document alive, so it may outlive the node it came from.
@@ -82,9 +198,12 @@ class Node {
 public:
     // The whole file; throws when it cannot be read or is not JSON.
     static Node File(const std::string& path);
+    // A value of a tree made in code.
     Node(std::shared_ptr<const json> document, const json& value, Ctx ctx);
 
-    const json& value() const { return *value_; }
+    Value view() const { return value_; }
+    // The value as a JSON tree (made on first use when the fast reader read the file).
+    const json& value() const;
     const Ctx& ctx() const { return ctx_; }
     bool Has(const std::string& key) const;
 
@@ -106,16 +225,19 @@ public:
     size_t OneOf(const std::string& key, std::initializer_list<const char*> choices) const;
 
     // This value, when it is the node of an array element or a field taken whole.
-    int AsInt(int lo, int hi) const { return IntIn(*value_, ctx_, lo, hi); }
-    engine::Vec2 AsVec2(engine::Vec2 lo, engine::Vec2 hi) const { return Vec2In(*value_, ctx_, lo, hi); }
+    int AsInt(int lo, int hi) const { return IntIn(value_, ctx_, lo, hi); }
+    engine::Vec2 AsVec2(engine::Vec2 lo, engine::Vec2 hi) const { return Vec2In(value_, ctx_, lo, hi); }
     std::string AsText(size_t maxChars, TextKind kind = TextKind::Name) const {
-        return TextIn(*value_, ctx_, maxChars, kind);
+        return TextIn(value_, ctx_, maxChars, kind);
     }
 
 private:
-    std::shared_ptr<const json> document_;
-    const json* value_;
+    Node(std::shared_ptr<const void> document, Value value, Ctx ctx);
+
+    std::shared_ptr<const void> document_;  // keeps the value's file alive
+    Value value_;
     Ctx ctx_;
+    mutable std::shared_ptr<const json> tree_;  // value() of a value of the fast reader
 };
 
 }  // namespace content

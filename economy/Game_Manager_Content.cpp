@@ -20,7 +20,7 @@ void Game_Manager::Load(const content::Node& tuning, const content::Node& machin
     if (list.size() != kLevels) lc.Fail("expected 51 entries, found " + std::to_string(list.size()));
     std::vector<MachineValues> catalogue;
     for (size_t i = 0; i < list.size(); ++i) {
-        const int level = content::Int(list[i].Field("level").value(), list[i].ctx() / "level");
+        const int level = content::Int(list[i].Field("level").view(), list[i].ctx() / "level");
         if (level != static_cast<int>(i) + 1)
             (list[i].ctx() / "level").Fail("expected " + std::to_string(i + 1));
         MachineValues entry;

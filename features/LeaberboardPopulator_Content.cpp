@@ -51,22 +51,29 @@ void LeaberboardPopulator::Load(const content::Node& root) {
         brackets.push_back(c);
     }
 
-    const std::vector<content::Node> list = root.Array("names");
-    if (list.size() < static_cast<size_t>(LeaberboardPopulator::kRows) || list.size() > kMostNames)
-        root.Field("names").ctx().Fail("expected " + std::to_string(LeaberboardPopulator::kRows) + " to " +
-                                       std::to_string(kMostNames) + " nicknames, found " + std::to_string(list.size()));
+    // The nicknames are read as values; a name ("names[3]") is spelt out only for a bad one.
+    const content::Node field = root.Field("names");
+    const content::Ctx& lc = field.ctx();
+    const content::Value list = content::Array(field.view(), lc);
+    if (list.Size() < static_cast<size_t>(LeaberboardPopulator::kRows) || list.Size() > kMostNames)
+        lc.Fail("expected " + std::to_string(LeaberboardPopulator::kRows) + " to " +
+                std::to_string(kMostNames) + " nicknames, found " + std::to_string(list.Size()));
     std::vector<std::string> names;
-    names.reserve(list.size());
+    names.reserve(list.Size());
     // Distinct however they are capitalised, so no two rows read alike.
     std::unordered_set<std::string> seen;
-    seen.reserve(list.size());
-    for (const content::Node& n : list) {
-        std::string name = n.AsText(kNameChars);
-        if (name.size() < 3) n.ctx().Fail("expected a nickname of at least 3 characters");
-        if (name.front() == ' ' || name.back() == ' ') n.ctx().Fail("expected no space at either end");
+    seen.reserve(list.Size());
+    const auto nickname = [](content::Value v, const content::Ctx& c) {
+        return content::TextIn(v, c, kNameChars);
+    };
+    for (size_t i = 0; i < list.Size(); ++i) {
+        const auto at = [&] { return lc[i]; };
+        std::string name = content::ReadUnnamed(list[i], nickname, at);
+        if (name.size() < 3) at().Fail("expected a nickname of at least 3 characters");
+        if (name.front() == ' ' || name.back() == ' ') at().Fail("expected no space at either end");
         std::string folded = name;
         for (char& ch : folded) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        if (!seen.insert(folded).second) n.ctx().Fail("\"" + name + "\" is in the list twice");
+        if (!seen.insert(folded).second) at().Fail("\"" + name + "\" is in the list twice");
         names.push_back(std::move(name));
     }
 

@@ -21,12 +21,12 @@ void MergeAnimation::LoadUnlocks(const content::Node& tuning,
     std::array<UnlockMergeData, 6> records;
     for (size_t i = 0; i < list.size(); ++i) {
         const content::Node& r = list[i];
-        const int machine = content::Int(r.Field("machine").value(), r.ctx() / "machine");
+        const int machine = content::Int(r.Field("machine").view(), r.ctx() / "machine");
         if (machine != static_cast<int>(i) + 3)
             (r.ctx() / "machine").Fail("expected " + std::to_string(i + 3));
         auto objects = [&](const char* key, std::vector<engine::GameObject*>& out) {
             for (const content::Node& n : r.Array(key)) {
-                const std::string name = content::String(n.value(), n.ctx());
+                const std::string name = content::String(n.view(), n.ctx());
                 engine::GameObject* obj = findWidget(name);
                 if (!obj) n.ctx().Fail("no widget named \"" + name + "\"");
                 out.push_back(obj);

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PACKAGES=(build-essential cmake pkg-config sqlite3 libsqlite3-dev libsodium-dev nlohmann-json3-dev
+PACKAGES=(build-essential cmake pkg-config sqlite3 libsqlite3-dev libsodium-dev nlohmann-json3-dev rapidjson-dev
           libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
           fonts-dejavu-core)
 # ./test also drives the real window under a virtual X display.

@@ -14,7 +14,7 @@ constexpr size_t kIdentifierChars = 100;
 // An address prefix: https, no spaces or control characters, room left for its identifier.
 std::string Prefix(const content::Node& root, const char* key) {
     const content::Ctx kc = root.ctx() / key;
-    std::string a = content::String(root.Field(key).value(), kc);
+    std::string a = content::String(root.Field(key).view(), kc);
     if (a.rfind("https://", 0) != 0 || a.size() <= 8) kc.Fail("expected an address starting with \"https://\"");
     if (a.size() > kAddressChars - kIdentifierChars)
         kc.Fail("expected an address of at most " + std::to_string(kAddressChars - kIdentifierChars) + " characters");
@@ -28,7 +28,7 @@ std::string Prefix(const content::Node& root, const char* key) {
 std::string Identifier(const content::Node& root, const char* key, const std::string& others,
                        const char* what) {
     const content::Ctx kc = root.ctx() / key;
-    std::string id = content::String(root.Field(key).value(), kc);
+    std::string id = content::String(root.Field(key).view(), kc);
     if (id.empty() || id.size() > kIdentifierChars)
         kc.Fail("expected " + std::string(what) + " of 1 to " + std::to_string(kIdentifierChars) + " characters");
     for (unsigned char ch : id) {

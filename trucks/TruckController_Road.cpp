@@ -197,7 +197,7 @@ engine::GameObject* BuildTruckTemplate(engine::Scene& scene, const TruckLook& lo
 
 void TruckController::LoadRoad(engine::Scene& scene, const std::string& roadJsonPath) {
     const content::Node root = content::Node::File(roadJsonPath);
-    if (!root.value().is_object()) root.ctx().Fail("expected an object");
+    if (!root.view().IsObject()) root.ctx().Fail("expected an object");
 
     // Read everything first, so that bad content leaves the scene as it was.
     TruckLook look = ReadLook(root);

@@ -9,7 +9,7 @@
 #include "content/ContentJson.h"
 
 using content::Ctx;
-using content::json;
+using content::Value;
 
 void WidgetRegistry::Add(const std::string& name, engine::GameObject* obj) { widgets_[name] = obj; }
 
@@ -37,21 +37,23 @@ constexpr int kMaxOrder = 1000;
 constexpr size_t kNameChars = 64;
 constexpr size_t kTextChars = 200;
 
-engine::Vec2 Unit(const json& v, const Ctx& ctx) { return content::Vec2In(v, ctx, {0, 0}, {1, 1}); }
-engine::Vec2 Pixels(const json& v, const Ctx& ctx) {
+engine::Vec2 Unit(Value v, const Ctx& ctx) { return content::Vec2In(v, ctx, {0, 0}, {1, 1}); }
+engine::Vec2 Pixels(Value v, const Ctx& ctx) {
     return content::Vec2In(v, ctx, {-kReach, -kReach}, {kReach, kReach});
 }
-float Fraction(const json& v, const Ctx& ctx) { return static_cast<float>(content::NumberIn(v, ctx, 0, 1)); }
+float Fraction(Value v, const Ctx& ctx) { return static_cast<float>(content::NumberIn(v, ctx, 0, 1)); }
 
-engine::Color ColorOf(const json& v, const Ctx& ctx) {
-    if (v.is_string()) {
-        std::string s = v.get<std::string>();
+engine::Color ColorOf(Value v, const Ctx& ctx) {
+    if (v.IsString()) {
+        const std::string_view s = v.AsStringView();
         if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-            auto hex = [&](size_t i) {
-                return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
-            };
-            if (s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+            if (s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string_view::npos)
                 ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+            // Two hexadecimal digits, checked above, make one channel.
+            const auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+            const auto hex = [&](size_t i) {
+                return static_cast<float>(digit(s[i]) * 16 + digit(s[i + 1])) / 255.0f;
+            };
             return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
         }
     }
@@ -76,30 +78,23 @@ struct Where {
 
 // A content reader, run without the field's name unless the value is bad.
 template <class Read>
-auto Named(const json& v, const Where& w, const char* key, Read read) {
+auto Named(Value v, const Where& w, const char* key, Read read) {
     return content::ReadUnnamed(v, read, [&] { return w / key; });
 }
 
-// The member of an object, or nullptr (also for a value that is not an object).
-const json* Member(const json& obj, const char* key) {
-    if (!obj.is_object()) return nullptr;
-    const auto it = obj.find(key);
-    return it == obj.end() ? nullptr : &*it;
-}
+// The member of an object, or none (also for a value that is not an object).
+Value Member(Value obj, const char* key) { return obj.Find(key); }
 
 // The members a widget's node may have, found in one pass over it; other members are ignored.
+// A key given twice: the later one counts.
 struct NodeMembers {
-    const json *name = nullptr, *anchor = nullptr, *anchorMin = nullptr, *anchorMax = nullptr, *pivot = nullptr,
-               *pos = nullptr, *size = nullptr, *canvas = nullptr, *group = nullptr, *image = nullptr,
-               *text = nullptr, *button = nullptr, *toggle = nullptr, *input = nullptr, *tag = nullptr,
-               *active = nullptr, *children = nullptr, *scroll = nullptr;
+    Value name, anchor, anchorMin, anchorMax, pivot, pos, size, canvas, group, image, text, button, toggle,
+        input, tag, active, children, scroll;
 };
 
-NodeMembers MembersOf(const json& node) {
+NodeMembers MembersOf(Value node) {
     NodeMembers m;
-    for (auto it = node.begin(); it != node.end(); ++it) {
-        const std::string_view key = it.key();
-        const json* v = &it.value();
+    node.ForEachMember([&](std::string_view key, Value v) {
         if (key == "name") m.name = v;
         else if (key == "anchor") m.anchor = v;
         else if (key == "anchorMin") m.anchorMin = v;
@@ -118,14 +113,14 @@ NodeMembers MembersOf(const json& node) {
         else if (key == "active") m.active = v;
         else if (key == "children") m.children = v;
         else if (key == "scroll") m.scroll = v;
-    }
+    });
     return m;
 }
 
 // "scroll": {"viewport": name, "content": name, "vertical", "horizontal", "threshold"}: the
 // viewport lies below the scroll view and clips, the content lies below the viewport.
-void BuildScroll(engine::GameObject* obj, const json& sc, const Ctx& ctx, const WidgetRegistry& registry) {
-    if (!sc.is_object()) ctx.Fail("expected an object");
+void BuildScroll(engine::GameObject* obj, Value sc, const Ctx& ctx, const WidgetRegistry& registry) {
+    if (!sc.IsObject()) ctx.Fail("expected an object");
     auto& scroll = obj->AddComponent<engine::ScrollRect>();
     auto below = [&](const char* key, const engine::GameObject* ancestor, const char* what) {
         Ctx kc = ctx / key;
@@ -137,12 +132,10 @@ void BuildScroll(engine::GameObject* obj, const json& sc, const Ctx& ctx, const 
     scroll.viewport = below("viewport", obj, "the scroll view");
     scroll.content = below("content", scroll.viewport, "the viewport");
     if (!scroll.viewport->GetComponent<engine::RectMask2D>()) scroll.viewport->AddComponent<engine::RectMask2D>();
-    if (sc.contains("vertical")) scroll.vertical = content::Bool(sc["vertical"], ctx / "vertical");
-    if (sc.contains("horizontal")) scroll.horizontal = content::Bool(sc["horizontal"], ctx / "horizontal");
-    if (sc.contains("threshold")) {
-        scroll.dragThreshold =
-            static_cast<float>(content::NumberIn(sc["threshold"], ctx / "threshold", 0, 500));
-    }
+    if (const Value v = sc.Find("vertical")) scroll.vertical = content::Bool(v, ctx / "vertical");
+    if (const Value v = sc.Find("horizontal")) scroll.horizontal = content::Bool(v, ctx / "horizontal");
+    if (const Value v = sc.Find("threshold"))
+        scroll.dragThreshold = static_cast<float>(content::NumberIn(v, ctx / "threshold", 0, 500));
 }
 
 engine::TextAlign AlignOf(const std::string& s, const Ctx& ctx) {
@@ -153,109 +146,114 @@ engine::TextAlign AlignOf(const std::string& s, const Ctx& ctx) {
 }
 
 // The readers of the fields below, each with its range.
-std::string NameOf(const json& v, const Ctx& ctx) { return content::TextIn(v, ctx, kNameChars); }
-std::string LabelOf(const json& v, const Ctx& ctx) {
+std::string NameOf(Value v, const Ctx& ctx) { return content::TextIn(v, ctx, kNameChars); }
+std::string LabelOf(Value v, const Ctx& ctx) {
     return content::TextIn(v, ctx, kTextChars, content::TextKind::Label);
 }
-engine::TextAlign Align(const json& v, const Ctx& ctx) { return AlignOf(content::String(v, ctx), ctx); }
-int SortingOrder(const json& v, const Ctx& ctx) { return content::IntIn(v, ctx, -kMaxOrder, kMaxOrder); }
-int FontSize(const json& v, const Ctx& ctx) { return content::IntIn(v, ctx, 8, 320); }
-int CharacterLimit(const json& v, const Ctx& ctx) { return content::IntIn(v, ctx, 0, 200); }
-const json* ArrayOf(const json& v, const Ctx& ctx) { return &content::Array(v, ctx); }
+engine::TextAlign Align(Value v, const Ctx& ctx) { return AlignOf(content::String(v, ctx), ctx); }
+int SortingOrder(Value v, const Ctx& ctx) { return content::IntIn(v, ctx, -kMaxOrder, kMaxOrder); }
+int FontSize(Value v, const Ctx& ctx) { return content::IntIn(v, ctx, 8, 320); }
+int CharacterLimit(Value v, const Ctx& ctx) { return content::IntIn(v, ctx, 0, 200); }
+Value ArrayOf(Value v, const Ctx& ctx) { return content::Array(v, ctx); }
 
-void BuildNode(engine::Scene& scene, const json& node, engine::GameObject* parent, const Where& w,
+void BuildNode(engine::Scene& scene, Value node, engine::GameObject* parent, const Where& w,
                WidgetRegistry& registry) {
-    if (!node.is_object()) w.ctx().Fail("expected an object");
+    if (!node.IsObject()) w.ctx().Fail("expected an object");
     const NodeMembers m = MembersOf(node);
     if (!m.name) (w / "name").Fail("missing");
-    std::string name = Named(*m.name, w, "name", NameOf);
+    std::string name = Named(m.name, w, "name", NameOf);
     engine::GameObject* obj = scene.CreateObject(name, parent);
     if (!registry.AddNew(name, obj)) (w / "name").Fail("\"" + name + "\" is used twice");
 
     auto& rt = obj->AddComponent<engine::RectTransform>();
-    if (m.anchor) rt.anchorMin = rt.anchorMax = Named(*m.anchor, w, "anchor", Unit);
-    if (m.anchorMin) rt.anchorMin = Named(*m.anchorMin, w, "anchorMin", Unit);
-    if (m.anchorMax) rt.anchorMax = Named(*m.anchorMax, w, "anchorMax", Unit);
-    if (m.pivot) rt.pivot = Named(*m.pivot, w, "pivot", Unit);
-    if (m.pos) rt.anchoredPosition = Named(*m.pos, w, "pos", Pixels);
-    if (m.size) rt.sizeDelta = Named(*m.size, w, "size", Pixels);
+    if (m.anchor) rt.anchorMin = rt.anchorMax = Named(m.anchor, w, "anchor", Unit);
+    if (m.anchorMin) rt.anchorMin = Named(m.anchorMin, w, "anchorMin", Unit);
+    if (m.anchorMax) rt.anchorMax = Named(m.anchorMax, w, "anchorMax", Unit);
+    if (m.pivot) rt.pivot = Named(m.pivot, w, "pivot", Unit);
+    if (m.pos) rt.anchoredPosition = Named(m.pos, w, "pos", Pixels);
+    if (m.size) rt.sizeDelta = Named(m.size, w, "size", Pixels);
 
-    if (const json* c = m.canvas) {
+    if (const Value c = m.canvas) {
         auto& canvas = obj->AddComponent<engine::Canvas>();
-        if (const json* v = Member(*c, "sortingOrder"))
-            canvas.sortingOrder = Named(*v, w, "canvas.sortingOrder", SortingOrder);
-        if (const json* v = Member(*c, "coversScreen"))
-            canvas.coversScreen = Named(*v, w, "canvas.coversScreen", content::Bool);
+        if (const Value v = Member(c, "sortingOrder"))
+            canvas.sortingOrder = Named(v, w, "canvas.sortingOrder", SortingOrder);
+        if (const Value v = Member(c, "coversScreen"))
+            canvas.coversScreen = Named(v, w, "canvas.coversScreen", content::Bool);
     }
-    if (const json* g = m.group) {
+    if (const Value g = m.group) {
         auto& group = obj->AddComponent<engine::CanvasGroup>();
-        if (const json* v = Member(*g, "alpha")) group.alpha = Named(*v, w, "group.alpha", Fraction);
-        if (const json* v = Member(*g, "interactable"))
-            group.interactable = Named(*v, w, "group.interactable", content::Bool);
-        if (const json* v = Member(*g, "blocksRaycasts"))
-            group.blocksRaycasts = Named(*v, w, "group.blocksRaycasts", content::Bool);
+        if (const Value v = Member(g, "alpha")) group.alpha = Named(v, w, "group.alpha", Fraction);
+        if (const Value v = Member(g, "interactable"))
+            group.interactable = Named(v, w, "group.interactable", content::Bool);
+        if (const Value v = Member(g, "blocksRaycasts"))
+            group.blocksRaycasts = Named(v, w, "group.blocksRaycasts", content::Bool);
     }
-    if (const json* im = m.image) {
+    if (const Value im = m.image) {
         auto& image = obj->AddComponent<engine::Image>();
-        if (const json* v = Member(*im, "sprite")) image.sprite = Named(*v, w, "image.sprite", NameOf);
-        if (const json* v = Member(*im, "color")) image.color = Named(*v, w, "image.color", ColorOf);
-        if (const json* v = Member(*im, "fill")) image.fillAmount = Named(*v, w, "image.fill", Fraction);
-        if (const json* v = Member(*im, "raycast"))
-            image.raycastTarget = Named(*v, w, "image.raycast", content::Bool);
+        if (const Value v = Member(im, "sprite")) image.sprite = Named(v, w, "image.sprite", NameOf);
+        if (const Value v = Member(im, "color")) image.color = Named(v, w, "image.color", ColorOf);
+        if (const Value v = Member(im, "fill")) image.fillAmount = Named(v, w, "image.fill", Fraction);
+        if (const Value v = Member(im, "raycast"))
+            image.raycastTarget = Named(v, w, "image.raycast", content::Bool);
     }
-    if (const json* tx = m.text) {
+    if (const Value tx = m.text) {
         auto& text = obj->AddComponent<engine::Text>();
-        if (const json* v = Member(*tx, "text")) text.text = Named(*v, w, "text.text", LabelOf);
-        if (const json* v = Member(*tx, "size")) text.fontSize = Named(*v, w, "text.size", FontSize);
-        if (const json* v = Member(*tx, "color")) text.color = Named(*v, w, "text.color", ColorOf);
-        if (const json* v = Member(*tx, "align")) text.alignment = Named(*v, w, "text.align", Align);
+        if (const Value v = Member(tx, "text")) text.text = Named(v, w, "text.text", LabelOf);
+        if (const Value v = Member(tx, "size")) text.fontSize = Named(v, w, "text.size", FontSize);
+        if (const Value v = Member(tx, "color")) text.color = Named(v, w, "text.color", ColorOf);
+        if (const Value v = Member(tx, "align")) text.alignment = Named(v, w, "text.align", Align);
     }
     if (m.button) {
         obj->AddComponent<engine::Button>();
     }
     // A switch, drawn by its own image; "on" is where it starts before the game sets it.
-    if (const json* tg = m.toggle) {
-        if (!tg->is_object()) (w / "toggle").Fail("expected an object");
+    if (const Value tg = m.toggle) {
+        if (!tg.IsObject()) (w / "toggle").Fail("expected an object");
         auto& toggle = obj->AddComponent<engine::Toggle>();
-        if (const json* v = Member(*tg, "on"))
-            toggle.SetIsOn(Named(*v, w, "toggle.on", content::Bool), false);
+        if (const Value v = Member(tg, "on"))
+            toggle.SetIsOn(Named(v, w, "toggle.on", content::Bool), false);
     }
     // A one-line text input showing its text in the object's own text: "limit" characters at
     // most (0: none), and a placeholder while it is empty.
-    if (const json* in = m.input) {
-        if (!in->is_object()) (w / "input").Fail("expected an object");
+    if (const Value in = m.input) {
+        if (!in.IsObject()) (w / "input").Fail("expected an object");
         auto* text = obj->GetComponent<engine::Text>();
         if (!text) (w / "input").Fail("an input field needs a \"text\" of its own to show what is typed");
         auto& field = obj->AddComponent<engine::InputField>();
         field.textComponent = text;
-        if (const json* v = Member(*in, "limit"))
-            field.characterLimit = static_cast<size_t>(Named(*v, w, "input.limit", CharacterLimit));
-        if (const json* v = Member(*in, "placeholder"))
-            field.placeholder = Named(*v, w, "input.placeholder", LabelOf);
+        if (const Value v = Member(in, "limit"))
+            field.characterLimit = static_cast<size_t>(Named(v, w, "input.limit", CharacterLimit));
+        if (const Value v = Member(in, "placeholder"))
+            field.placeholder = Named(v, w, "input.placeholder", LabelOf);
     }
-    if (m.tag) obj->tag = Named(*m.tag, w, "tag", NameOf);
-    if (m.active) obj->SetActive(Named(*m.active, w, "active", content::Bool));
+    if (m.tag) obj->tag = Named(m.tag, w, "tag", NameOf);
+    if (m.active) obj->SetActive(Named(m.active, w, "active", content::Bool));
 
-    if (const json* v = m.children) {
-        const json& kids = *Named(*v, w, "children", ArrayOf);
-        for (size_t i = 0; i < kids.size(); ++i)
+    if (const Value v = m.children) {
+        const Value kids = Named(v, w, "children", ArrayOf);
+        for (size_t i = 0; i < kids.Size(); ++i)
             BuildNode(scene, kids[i], obj, Where{w.canvas, &w, i}, registry);
     }
     // After the children: the scroll view names two of them.
-    if (const json* v = m.scroll) BuildScroll(obj, *v, w / "scroll", registry);
+    if (const Value v = m.scroll) BuildScroll(obj, v, w / "scroll", registry);
 }
 
 }  // namespace
 
 void BuildLayout(engine::Scene& scene, const std::string& path, WidgetRegistry& registry) {
+    BuildLayout(scene, path, nullptr, registry);
+}
+
+void BuildLayout(engine::Scene& scene, const std::string& path,
+                 std::shared_ptr<const content::Document> document, WidgetRegistry& registry) {
     registry.source = registry.source.empty() ? path : registry.source + " or " + path;
-    json root = content::LoadFile(path);
+    if (!document) document = content::Document::Read(path);
     Ctx ctx{path, ""};
-    const json& canvases = content::Array(content::Require(root, "canvases", ctx), ctx / "canvases");
-    for (size_t i = 0; i < canvases.size(); ++i) {
+    const Value canvases =
+        content::Array(content::Require(document->root(), "canvases", ctx), ctx / "canvases");
+    for (size_t i = 0; i < canvases.Size(); ++i) {
         Ctx cc = (ctx / "canvases")[i];
-        if (!canvases[i].is_object() || !canvases[i].contains("canvas")) (cc / "canvas").Fail("missing");
+        if (!canvases[i].Find("canvas")) (cc / "canvas").Fail("missing");
         BuildNode(scene, canvases[i], nullptr, Where{&cc}, registry);
     }
-    content::Discard(std::move(root));
 }

@@ -2,6 +2,7 @@
 // A bad layout stops the start with a message naming the file and the field.
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 
 #include "content/ContentError.h"
@@ -10,6 +11,9 @@ namespace engine {
 class GameObject;
 class Scene;
 }  // namespace engine
+namespace content {
+class Document;
+}  // namespace content
 
 class WidgetRegistry {
 public:
@@ -31,6 +35,9 @@ private:
 // Reads one layout file and creates its canvases and widgets in the scene; a name may be used
 // only once across all the files of a registry.
 void BuildLayout(engine::Scene& scene, const std::string& path, WidgetRegistry& registry);
+// The same, from the file's document when it was read already.
+void BuildLayout(engine::Scene& scene, const std::string& path,
+                 std::shared_ptr<const content::Document> document, WidgetRegistry& registry);
 
 #include "engine/GameObject.h"
 

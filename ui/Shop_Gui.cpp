@@ -105,7 +105,7 @@ void Shop_Gui::LoadLinks(const std::string& path) {
     // Only web addresses: they go to the system as they stand.
     auto address = [&](const char* key) {
         const content::Ctx kc = root.ctx() / key;
-        std::string a = content::String(root.Field(key).value(), kc);
+        std::string a = content::String(root.Field(key).view(), kc);
         if (a.rfind("https://", 0) != 0 || a.size() <= 8) kc.Fail("expected an address starting with \"https://\"");
         if (a.size() > 200) kc.Fail("expected an address of at most 200 characters");
         for (unsigned char ch : a)

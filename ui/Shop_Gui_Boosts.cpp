@@ -22,7 +22,7 @@ std::array<double, BoostValuesComponents::kRows> Shop_Gui::ReadBoostPrices(const
             (pc / kind).Fail("expected 4 prices, levels 1 to 4, found " + std::to_string(levels.size()));
         const size_t first = std::string(kind) == "speed" ? 0 : 4;
         for (size_t i = 0; i < 4; ++i) {
-            const double p = content::NumberIn(levels[i].value(), levels[i].ctx(), 1, 999e12);
+            const double p = content::NumberIn(levels[i].view(), levels[i].ctx(), 1, 999e12);
             if (i > 0 && p < out[first + i - 1]) levels[i].ctx().Fail("expected at least the price of the level before");
             out[first + i] = p;
         }

@@ -1,12 +1,15 @@
-// The content files read ahead at start: a reader gets what it would have read itself, the file
-// as it is when it asks, and the same message for a bad one.
+// Content files read ahead on a helper: each reader gets what it would have read itself, the same
+// value or the same message for a bad file, whichever order they are taken in.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "content/ContentJson.h"
 
@@ -14,71 +17,45 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ReadAhead : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("rigmerge-read-ahead-" + std::to_string(::getpid()));
-        fs::create_directories(dir_ / "screens" / "deeper");
+// The file's value as a tree, or the message its reading gives.
+std::string Shown(const std::function<std::shared_ptr<const content::Document>()>& read) {
+    try {
+        return read()->root().ToTree().dump();
+    } catch (const ContentError& e) {
+        return e.what();
     }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Write(const std::string& name, const std::string& text) {
-        const std::string path = (dir_ / name).string();
-        std::ofstream(path) << text;
-        return path;
-    }
-    // What LoadFile gives, or the message it throws.
-    static std::string Load(const std::string& path) {
-        try {
-            return content::LoadFile(path).dump();
-        } catch (const ContentError& e) {
-            return e.what();
-        }
-    }
+}
 
-    fs::path dir_;
-};
-
-TEST_F(ReadAhead, EachReaderGetsWhatItWouldHaveReadItself) {
+TEST(ReadAhead, EachReaderGetsWhatItWouldHaveReadItself) {
+    const fs::path dir = fs::temp_directory_path() / ("rigmerge-read-ahead-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
     struct Case {
         const char* what;
         const char* file;
-        const char* before;  // the file when it is read ahead
-        const char* after;   // and when the reader asks for it (nullptr: unchanged)
+        const char* text;  // nullptr: no such file
     };
     const Case cases[] = {
-        {"a file of the folder", "tuning.json", R"({"a": [1, 2, {"b": "c"}]})", nullptr},
-        {"a file of a screen folder", "screens/shop.json", R"({"rows": 3})", nullptr},
-        {"a file deeper down, never read ahead", "screens/deeper/x.json", R"({"x": 1})", nullptr},
-        {"a file changed since", "road.json", R"({"laps": 1})", R"({"laps": 22, "more": true})"},
-        {"a bad file", "layout.json", R"({"open": )", nullptr},
-        {"a file mended since", "links.json", R"({ broken)", R"({"fine": 1})"},
+        {"a file", "tuning.json", R"({"a": [1, 2, {"b": "c"}]})"},
+        {"a bad file", "layout.json", R"({"open": )"},
+        {"a missing file", "missing.json", nullptr},
+        {"another file", "road.json", R"({"laps": 22, "more": true})"},
     };
-    for (const Case& c : cases) Write(c.file, c.before);
+    std::vector<std::string> paths;
     for (const Case& c : cases) {
-        if (!c.after) continue;
-        // Another size as well as another time, so that no clock's coarseness hides the change.
-        content::ReadAheadFolder(dir_.string());
-        SCOPED_TRACE(c.what);
-        Write(c.file, c.after);
-        const std::string path = (dir_ / c.file).string();
-        EXPECT_EQ(Load(path), content::json::parse(c.after).dump());
+        paths.push_back((dir / c.file).string());
+        if (c.text) std::ofstream(paths.back()) << c.text;
     }
-    content::ReadAheadFolder(dir_.string());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string path = (dir_ / c.file).string();
-        const std::string early = Load(path);
-        EXPECT_EQ(early, Load(path)) << "asked for again, it is read again";
-        fs::remove_all(dir_ / "elsewhere");
-        fs::create_directories(dir_ / "elsewhere");
-        const std::string copy = (dir_ / "elsewhere" / "copy.json").string();
-        fs::copy_file(path, copy);
-        std::string expected = Load(copy);
-        const size_t at = expected.find(copy);
-        if (at != std::string::npos) expected.replace(at, copy.size(), path);
-        EXPECT_EQ(early, expected) << "the same value, or the same message naming the file";
+    // Taken in order, out of order, and with files left untaken when the reader goes.
+    const std::vector<std::vector<size_t>> orders = {{0, 1, 2, 3}, {3, 1, 0, 2}, {1}, {}};
+    for (const std::vector<size_t>& order : orders) {
+        content::ReadAhead early(paths);
+        for (size_t i : order) {
+            SCOPED_TRACE(cases[i].what);
+            EXPECT_EQ(Shown([&] { return early.Take(i); }),
+                      Shown([&] { return content::Document::Read(paths[i]); }));
+        }
     }
-    EXPECT_NE(Load((dir_ / "layout.json").string()).find("layout.json: not valid JSON"), std::string::npos);
+    fs::remove_all(dir);
 }
 
 }  // namespace
