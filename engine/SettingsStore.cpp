@@ -547,10 +547,11 @@ bool SettingsStore::BackupTo(const std::string& file, std::string* error) const 
 
 std::unique_ptr<SettingsStore::Pinned> SettingsStore::Pin(std::string* error) const {
     std::unique_ptr<Pinned> pinned(new Pinned());
-    // Reading the schema starts the read transaction that holds the file as it is now.
+    // Reading the header's schema version starts the read transaction that holds the file as it is
+    // now (without reading the schema itself, which a copy of the pages does not need).
     if (sqlite3_open_v2(impl_->path.c_str(), &pinned->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
             SQLITE_OK ||
-        !Exec(pinned->db_, "BEGIN; SELECT count(*) FROM sqlite_schema;", error)) {
+        !Exec(pinned->db_, "BEGIN; PRAGMA schema_version;", error)) {
         if (error->empty()) *error = DbError(pinned->db_, "cannot open a second reader");
         return nullptr;
     }
