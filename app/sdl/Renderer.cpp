@@ -146,10 +146,7 @@ void Renderer::DrawBackdrop() {
     if (software_) {
         const SDL_Rect dst{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
                            static_cast<int>(std::lround(b.x - a.x)), static_cast<int>(std::lround(b.y - a.y))};
-        SDL_Texture* t = atlas_.BackdropAt(dst.w, dst.h);
-        SDL_SetTextureColorMod(t, dark, dark, dark);
-        SDL_RenderCopy(renderer_, t, nullptr, &dst);
-        SDL_SetTextureColorMod(t, 255, 255, 255);
+        atlas_.DrawBackdrop(dst, dark);
         return;
     }
     const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};

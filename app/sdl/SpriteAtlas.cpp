@@ -281,6 +281,10 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art, SpriteArt
             for (int x = s.x + s.border; x < s.x + s.w - s.border && solid; ++x)
                 solid = px[(static_cast<size_t>(y) * p.w + x) * 4 + 3] == 255;
         if (solid) opaqueMiddle.insert(name);
+        // The rows read leave memory again at once (pages read from the file; what reading mapped
+        // around them too, see MakePiece): all the nine-slices read together would bring most of the
+        // pages in.
+        art.ReleaseRows(static_cast<size_t>(s.page), 0, p.h - 1);
     }
     const Bitmap& b = art.backdrop();
     backdropW_ = b.width(), backdropH_ = b.height();
@@ -306,7 +310,8 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art, SpriteArt
                 h = static_cast<int>(std::lround(y1 - box.offsetY));
             }
         }
-        if (w > 0 && h > 0) ground = LockedBackdropTexture(renderer, w, h, &groundPixels, &groundPitch);
+        // A ground an exact multiple of the art's is stretched in bands as it is drawn (DrawBackdrop).
+        if (w > 0 && h > 0 && !Banded(w, h)) ground = LockedBackdropTexture(renderer, w, h, &groundPixels, &groundPitch);
         work.Add([&, w, h] {
             b.ToRgba8(backdropPixels_.get(), backdropW_ * 4);
             if (ground)
@@ -400,11 +405,12 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const SpriteArt& art, SpriteArt
         regions_[name] = r;
     }
 
-    backdrop_ = Upload(renderer, backdropW_, backdropH_, backdropPixels_.get(), backdropW_ * 4);
-    SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+    // The software renderer draws the ground from its pixels (DrawBackdrop): its texture is made
+    // only if something asks for it.
     Region ground;
-    ground.texture = backdrop_;
+    ground.texture = readable_ ? nullptr : backdrop();
     ground.w = b.width(), ground.h = b.height();
+    ground.ground = true;
     regions_["background"] = ground;
     if (!smaller_.empty()) {
         // The rows read so far (the nine-slices' middles) leave memory; pieces read theirs again.
@@ -428,16 +434,20 @@ void SpriteAtlas::MakePiece(Region& r) {
             SDL_DestroyTexture(t);
             throw std::runtime_error(std::string("cannot fill a texture: ") + SDL_GetError());
         }
-        ShrinkRows(p.w, p.h, p.pixels(), p.w * 4, sw, sh, static_cast<uint8_t*>(px), pitch, piece.y0, piece.y1, piece.x0,
-                   piece.x1);
+        // A few rows at a time, the page's file rows leaving memory after each band: reading maps in
+        // more than it reads (the system maps the file's cached block around each read, from 64 KiB
+        // up to megabytes), so all of the page's rows go, not only the band's, and a tall picture
+        // never has its whole span of the page in memory at once.
+        constexpr int kBand = 32;
+        for (int y = piece.y0; y < piece.y1; y += kBand) {
+            const int end = std::min(piece.y1, y + kBand);
+            uint8_t* rows = static_cast<uint8_t*>(px) + static_cast<size_t>(y - piece.y0) * pitch;
+            ShrinkRows(p.w, p.h, p.pixels(), p.w * 4, sw, sh, rows, pitch, y, end, piece.x0, piece.x1);
+            art_->ReleaseRows(static_cast<size_t>(piece.page), 0, p.h - 1);
+        }
         SDL_UnlockTexture(t);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        // The file's rows it read leave memory again, with the few around them that reading maps
-        // along (the system maps up to 64 KiB around each page read: eight rows).
-        constexpr int kAround = 8;
-        art_->ReleaseRows(static_cast<size_t>(piece.page), static_cast<int>(SourceRow(p.h, sh, piece.y0)) - kAround,
-                          static_cast<int>(SourceRow(p.h, sh, piece.y1 - 1)) + 1 + kAround);
         piece.texture = t;
     }
     // The region's place from the smaller page's coordinates to the piece's.
@@ -452,22 +462,30 @@ SpriteAtlas::~SpriteAtlas() {
         if (t) SDL_DestroyTexture(t);
     for (const Piece& piece : pieces_)
         if (piece.texture) SDL_DestroyTexture(piece.texture);
-    SDL_DestroyTexture(backdrop_);
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
     if (sizedBackdrop_) SDL_DestroyTexture(sizedBackdrop_);
 }
 
+SDL_Texture* SpriteAtlas::backdrop() {
+    if (!backdrop_) {
+        backdrop_ = Upload(renderer_, backdropW_, backdropH_, backdropPixels_.get(), backdropW_ * 4);
+        SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+    }
+    return backdrop_;
+}
+
 SDL_Texture* SpriteAtlas::BackdropAt(int w, int h) {
-    if (w <= 0 || h <= 0) return backdrop_;
+    if (w <= 0 || h <= 0) return backdrop();
     if (sizedBackdrop_ && sizedW_ == w && sizedH_ == h) return sizedBackdrop_;
     void* px = nullptr;
     int pitch = 0;
     SDL_Texture* t = LockedBackdropTexture(renderer_, w, h, &px, &pitch);
-    if (!t) return backdrop_;
+    if (!t) return backdrop();
     const bool stretched = StretchBackdrop(backdropPixels_.get(), backdropW_, backdropH_, px, w, h, pitch);
     SDL_UnlockTexture(t);
     if (!stretched) {
         SDL_DestroyTexture(t);
-        return backdrop_;
+        return backdrop();
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     if (sizedBackdrop_) SDL_DestroyTexture(sizedBackdrop_);
@@ -475,10 +493,62 @@ SDL_Texture* SpriteAtlas::BackdropAt(int w, int h) {
     return t;
 }
 
+bool SpriteAtlas::Banded(int w, int h) const {
+    return backdropW_ > 0 && backdropH_ > 0 && w % backdropW_ == 0 && h % backdropH_ == 0;
+}
+
+void SpriteAtlas::DrawBackdrop(const SDL_Rect& dst, Uint8 dark) {
+    const bool sized = sizedBackdrop_ && sizedW_ == dst.w && sizedH_ == dst.h;
+    if (!sized && dst.w > 0 && dst.h > 0 && Banded(dst.w, dst.h) && DrawBackdropInBands(dst, dark)) return;
+    SDL_Texture* t = BackdropAt(dst.w, dst.h);
+    SDL_SetTextureColorMod(t, dark, dark, dark);
+    SDL_RenderCopy(renderer_, t, nullptr, &dst);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+}
+
+bool SpriteAtlas::DrawBackdropInBands(const SDL_Rect& dst, Uint8 dark) {
+    // Each band is stretched from its own rows of the art and one row either side, which its edge
+    // rows blend with, and only its own part is drawn: at a whole multiple of the art's size every
+    // row samples the rows it samples in one stretch of the whole.
+    constexpr int kRows = 16;  // rows of the art per band
+    const int fy = dst.h / backdropH_;
+    SDL_Texture* band =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, dst.w, (kRows + 2) * fy);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(backdropPixels_.get(), backdropW_, backdropH_, 32,
+                                                          backdropW_ * 4, SDL_PIXELFORMAT_RGBA32);
+    bool drawn = band && src;
+    if (drawn) {
+        SDL_SetTextureBlendMode(band, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(band, dark, dark, dark);
+    }
+    for (int y0 = 0; drawn && y0 < backdropH_; y0 += kRows) {
+        const int y1 = std::min(backdropH_, y0 + kRows);
+        const int a = std::max(0, y0 - 1), b = std::min(backdropH_, y1 + 1);
+        void* px = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(band, nullptr, &px, &pitch) != 0) {
+            drawn = false;
+            break;
+        }
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(px, dst.w, (b - a) * fy, 32, pitch, SDL_PIXELFORMAT_RGBA32);
+        const SDL_Rect rows{0, a, backdropW_, b - a};
+        drawn = out && SDL_SoftStretchLinear(src, &rows, out, nullptr) == 0;
+        if (out) SDL_FreeSurface(out);
+        SDL_UnlockTexture(band);
+        const SDL_Rect part{0, (y0 - a) * fy, dst.w, (y1 - y0) * fy};
+        const SDL_Rect to{dst.x, dst.y + y0 * fy, dst.w, (y1 - y0) * fy};
+        drawn = drawn && SDL_RenderCopy(renderer_, band, &part, &to) == 0;
+    }
+    if (src) SDL_FreeSurface(src);
+    if (band) SDL_DestroyTexture(band);
+    return drawn;
+}
+
 const SpriteAtlas::Region& SpriteAtlas::Get(const std::string& name) {
     auto it = regions_.find(name);
     if (it != regions_.end()) {
         if (!it->second.texture && it->second.piece >= 0) MakePiece(it->second);
+        if (!it->second.texture && it->second.ground) it->second.texture = backdrop();
         return it->second;
     }
     // The start checks every name the scene and the content can ask for: one that gets here was

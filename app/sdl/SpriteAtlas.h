@@ -23,6 +23,7 @@ public:
         bool solid = false;              // the plain white square: a rect of the colour
         bool opaqueMiddle = false;       // a nine-slice whose middle (inside the border) has no see-through pixel
         int piece = -1;                  // in a window: the piece of its page it is made on when first asked for
+        bool ground = false;             // the ground (on the software renderer made when first asked for)
     };
 
     // Uploads the pages; the art itself is not needed afterwards. Given the art to keep, each
@@ -36,10 +37,16 @@ public:
     // An empty name is the plain white rect (an image with no sprite is a rect of its colour). An
     // unknown name throws std::logic_error: the start refuses a scene that asks for one.
     const Region& Get(const std::string& name);
-    SDL_Texture* backdrop() const { return backdrop_; }
+    // The ground at the art's size (made when first asked for on the software renderer).
+    SDL_Texture* backdrop();
     // The ground made to exactly w x h pixels, so that the software renderer copies it without
     // scaling (made again only when the size changes).
     SDL_Texture* BackdropAt(int w, int h);
+    // The ground stretched over dst (renderer pixels) and darkened (255: as it is), on the software
+    // renderer. At a whole multiple of the art's size it is stretched in bands as it goes, through a
+    // texture of a few rows (a screen-sized copy is two megabytes and more); at any other size it is
+    // the copy BackdropAt makes.
+    void DrawBackdrop(const SDL_Rect& dst, Uint8 dark);
     bool Has(const std::string& name) const { return regions_.count(name) != 0; }
     // On the software renderer the pages are kept readable (ARGB8888, streaming) so that the
     // renderer can make scaled and turned copies of their pictures; in a window, no bigger than the
@@ -57,6 +64,8 @@ private:
         SDL_Texture* texture = nullptr;
     };
     void MakePiece(Region& r);
+    bool Banded(int w, int h) const;
+    bool DrawBackdropInBands(const SDL_Rect& dst, Uint8 dark);
 
     std::unique_ptr<SpriteArt> art_;  // kept while pieces are made from it
     std::vector<std::pair<int, int>> smaller_;  // each page's smaller size

@@ -36,6 +36,7 @@ struct TtfLibrary {
     decltype(&TTF_RenderUTF8_Blended) renderBlended = nullptr;
     decltype(&TTF_RenderUTF8_Blended_Wrapped) renderWrapped = nullptr;
     decltype(&TTF_SetFontWrappedAlign) setWrappedAlign = nullptr;
+    decltype(&TTF_SetFontSize) setFontSize = nullptr;
 };
 TtfLibrary ttf;
 
@@ -58,6 +59,7 @@ void LoadTtf() {
     find(ttf.renderBlended, "TTF_RenderUTF8_Blended");
     find(ttf.renderWrapped, "TTF_RenderUTF8_Blended_Wrapped");
     find(ttf.setWrappedAlign, "TTF_SetFontWrappedAlign");
+    find(ttf.setFontSize, "TTF_SetFontSize");
 }
 
 // A font file mapped once for the process: every size opens from the same bytes, and drawing a glyph
@@ -198,16 +200,29 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
 
 TextCache::~TextCache() {
     for (auto& [key, e] : lines_) SDL_DestroyTexture(e.line.texture);
-    for (auto& [size, f] : fonts_)
-        if (f) ttf.closeFont(f);
+    if (font_) ttf.closeFont(font_);
 }
 
 TTF_Font* TextCache::Font(int size) {
-    auto it = fonts_.find(size);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* f = OpenFont(fontPath_, size);
-    fonts_[size] = f;
-    return f;
+    if (!font_) {
+        // Opened once; a file that cannot be opened is not tried again for every line.
+        if (fontFailed_) return nullptr;
+        font_ = OpenFont(fontPath_, size);
+        fontFailed_ = font_ == nullptr;
+        fontSize_ = size;
+        return font_;
+    }
+    if (size != fontSize_) {
+        if (ttf.setFontSize(font_, size) != 0) {
+            engine::Log::Info("text: cannot size font " + fontPath_ + " to " + std::to_string(size) + ": " +
+                              TTF_GetError());
+            // Its size is unknown now: set again at the next line, whatever size it asks for.
+            fontSize_ = 0;
+            return nullptr;
+        }
+        fontSize_ = size;
+    }
+    return font_;
 }
 
 const TextCache::Line* TextCache::Get(const std::string& text, int pixelSize, int wrapWidth, int column) {

@@ -72,7 +72,12 @@ private:
     SDL_Renderer* renderer_;
     bool readable_ = false;  // software renderer: lines in streaming textures
     std::string fontPath_;
-    std::unordered_map<int, TTF_Font*> fonts_;
+    // One font, sized for each line it makes: every size opened on its own would hold its own
+    // copies of the font's tables and its own glyph cache (some 140 KB each, and a pop steps
+    // through twenty sizes).
+    TTF_Font* font_ = nullptr;
+    int fontSize_ = 0;
+    bool fontFailed_ = false;
     std::unordered_map<std::string, Entry> lines_;
     uint64_t frame_ = 0;
     Stats stats_;

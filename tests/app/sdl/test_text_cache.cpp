@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/sdl/Bitmap.h"
 #include "app/sdl/TextCache.h"
 
 namespace {
@@ -73,6 +76,35 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TextCacheTest, ACounterThatChangesEveryFewFramesKeepsOnlyItsLatestValues) {
     for (int f = 0; f < 600; ++f) Frame({"Shop", std::to_string(1000 + f / 3) + "K"});
     EXPECT_LE(cache_->stats().entries, 3u);
+}
+
+// The cache sizes one font for each line it makes; a font opened at the line's size (the art's
+// painter opens one per size) is the reference, whatever sizes came before.
+TEST_F(TextCacheTest, ALineAtAnySizeHasThePixelsOfAFontOpenedAtThatSize) {
+    const std::string text = "753,621K Merge!";
+    for (int size : {28, 6, 17, 40, 9, 28, 12, 64, 6, 21}) {
+        const frontend::TextCache::Line* line = cache_->Get(text + std::to_string(size % 7), size);
+        ASSERT_NE(line, nullptr) << size;
+        frontend::Bitmap want(1, 1);
+        ASSERT_TRUE(frontend::PaintTextWithFont(text + std::to_string(size % 7), size, want)) << size;
+        ASSERT_EQ(line->w, want.width()) << size;
+        ASSERT_EQ(line->h, want.height()) << size;
+        void* px = nullptr;
+        int pitch = 0;
+        ASSERT_EQ(SDL_LockTexture(line->texture, nullptr, &px, &pitch), 0);
+        int differ = 0;
+        for (int y = 0; y < line->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(px) + y * pitch);
+            for (int x = 0; x < line->w; ++x) {
+                const frontend::Rgba& c = want.At(x, y);
+                const auto byte = [](float v) { return static_cast<uint32_t>(std::lround(v * 255)); };
+                differ += row[x] != (byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b));
+            }
+        }
+        SDL_UnlockTexture(line->texture);
+        EXPECT_EQ(differ, 0) << "size " << size;
+        cache_->EndFrame();
+    }
 }
 
 }  // namespace
