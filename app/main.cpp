@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +25,41 @@
 #include "engine/Log.h"
 #include "ui/Ui_Manager.h"
 
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#include <sys/mman.h>
+#include <unistd.h>
+#define RIGMERGE_WARMS_HEAP 1
+#endif
+
 namespace {
+
+// Building the scene fills about a megabyte and a half of fresh heap, page by page, each page a fault
+// of its own. Grown here in one go and its pages filled in one call, the start takes them ready. The
+// blocks go back to the heap, all but the last: held for the run, it keeps the freed run of pages from
+// being handed back to the system at once.
+void WarmHeap() {
+#ifdef RIGMERGE_WARMS_HEAP
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+    constexpr std::size_t kWarmBytes = 1536 * 1024, kBlockBytes = 48 * 1024, kMaxBlocks = 40;
+    char* const before = static_cast<char*>(sbrk(0));
+    void* blocks[kMaxBlocks];
+    std::size_t n = 0;
+    while (n < kMaxBlocks && static_cast<std::size_t>(static_cast<char*>(sbrk(0)) - before) < kWarmBytes) {
+        blocks[n] = std::malloc(kBlockBytes);
+        if (!blocks[n]) break;
+        ++n;
+    }
+    char* const after = static_cast<char*>(sbrk(0));
+    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(before) + page - 1) & ~(page - 1);
+    const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(after) & ~(page - 1);
+    // An older kernel refuses the advice; the pages then come one fault at a time, as before.
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    for (std::size_t i = 0; i + 1 < n; ++i) std::free(blocks[i]);
+#endif
+}
 
 // build/rigmerge_display loads the window module; build/rigmerge hands it the runs that need it.
 #ifdef RIGMERGE_LOADS_WINDOW_MODULE
@@ -137,6 +172,7 @@ int RunScript(const Options& o, const std::vector<ScriptCommand>& commands) {
     const GameConfig config = Config(o, o.dataDir, draws);
     std::unique_ptr<GameScene> built;
     if (o.headless) {
+        WarmHeap();
         built = std::make_unique<GameScene>(config, clock);
     } else {
         // The window opens, and takes its art, while the scene is built beside it.
