@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/SyncedFile.h"
 
 namespace fs = std::filesystem;
 
@@ -35,13 +36,6 @@ std::string Errno(const std::string& what, const std::string& path) {
     return "EncryptedStore: " + what + " " + path + ": " + std::strerror(errno);
 }
 
-void FsyncFolder(const std::string& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // Makes a new key file; false when one appeared in the meantime.
 bool CreateKeyFile(const std::string& path, const std::string& dir, unsigned char* key) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -50,14 +44,7 @@ bool CreateKeyFile(const std::string& path, const std::string& dir, unsigned cha
         throw std::runtime_error(Errno("cannot create the key file", path));
     }
     randombytes_buf(key, kKeyBytes);
-    size_t done = 0;
-    while (done < kKeyBytes) {
-        ssize_t n = ::write(fd, key + done, kKeyBytes - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    bool ok = done == kKeyBytes && ::fsync(fd) == 0;
+    bool ok = WriteAllAndSync(fd, key, kKeyBytes);
     int savedErrno = errno;
     ::close(fd);
     if (!ok) {
@@ -65,7 +52,7 @@ bool CreateKeyFile(const std::string& path, const std::string& dir, unsigned cha
         errno = savedErrno;
         throw std::runtime_error(Errno("cannot write the key file", path));
     }
-    FsyncFolder(dir);
+    SyncFolder(dir);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "engine/EncryptedStore.h"
+#include "engine/SyncedFile.h"
 
 namespace fs = std::filesystem;
 
@@ -117,14 +118,7 @@ bool WriteWhole(const fs::path& file, const std::string& bytes, mode_t mode, std
         return false;
     }
     bool ok = ::fchmod(fd, mode) == 0;
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && WriteAllAndSync(fd, bytes.data(), bytes.size());
     const int err = errno;
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(tmpl.c_str(), file.c_str()) != 0) ok = false;
@@ -133,11 +127,7 @@ bool WriteWhole(const fs::path& file, const std::string& bytes, mode_t mode, std
         ::unlink(tmpl.c_str());
         return false;
     }
-    const int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    SyncFolder(file.parent_path().string());
     return true;
 }
 
@@ -341,11 +331,7 @@ bool SaveArchive::Install(const Pair& pair, const std::string& dataDir, std::str
         *why = "cannot put the save in place in " + dataDir + ": " + ec.message();
         return false;
     }
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    SyncFolder(dir.string());
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/SyncedFile.h"
 
 namespace fs = std::filesystem;
 
@@ -114,13 +115,6 @@ bool CopyWhole(const fs::path& from, const fs::path& to, std::string* error) {
     return true;
 }
 
-void FsyncFolder(const fs::path& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // "000007-20261223-100000" -> 7; nullopt for anything else.
 std::optional<long> BackupNumber(const std::string& name) {
     if (name.size() != 22 || name[6] != '-' || name[15] != '-') return std::nullopt;
@@ -143,13 +137,7 @@ bool WriteSynced(const fs::path& file, const std::string& bytes, mode_t mode, st
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     bool ok = fd >= 0;
     if (ok) ::fchmod(fd, mode);
-    for (size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && WriteAllAndSync(fd, bytes.data(), bytes.size());
     if (!ok) *error = "cannot write " + file.string() + ": " + std::strerror(errno);
     if (fd >= 0) ::close(fd);
     return ok;
@@ -206,7 +194,7 @@ std::string MakeBackup(const std::string& dataDir, const CopySettings& copySetti
         std::string keyError;
         bool keyWritten = false;
         auto writeKey = [&] { keyWritten = WriteSynced(partial / kKey, key, 0600, &keyError); };
-        auto syncFolder = [&] { FsyncFolder(partial); };
+        auto syncFolder = [&] { SyncFolder(partial); };
         std::thread keyWrite, folderSync;
         try {
             keyWrite = std::thread(writeKey);
@@ -234,7 +222,7 @@ std::string MakeBackup(const std::string& dataDir, const CopySettings& copySetti
         fs::remove_all(partial, ignored);
         return {};
     }
-    FsyncFolder(root);
+    SyncFolder(root);
     std::vector<std::string> all = SaveFolder::Backups(dataDir);
     for (size_t i = 0; i + SaveFolder::kBackupsKept < all.size(); ++i) fs::remove_all(all[i], ec);
     // Copies cut short by a kill.

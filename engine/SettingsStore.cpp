@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "engine/Log.h"
+#include "engine/SyncedFile.h"
 
 namespace fs = std::filesystem;
 
@@ -525,13 +526,7 @@ bool WriteCopy(sqlite3* src, const std::string& file, std::string* error) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ok = fd >= 0;
     if (!ok) *error = "cannot create " + file + ": " + std::strerror(errno);
-    for (sqlite3_int64 done = 0; ok && done < size;) {
-        const ssize_t n = ::write(fd, bytes + done, static_cast<size_t>(size - done));
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += n;
-    }
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && WriteAllAndSync(fd, bytes, static_cast<size_t>(size));
     if (fd >= 0 && !ok && error->empty()) *error = "cannot write " + file + " to the disk: " + std::strerror(errno);
     if (fd >= 0) ::close(fd);
     sqlite3_free(bytes);
