@@ -7,6 +7,7 @@
 #include <future>
 
 #include "content/ContentJson.h"
+#include "content/ReadAhead.h"
 #include "economy/Game_Manager.h"
 #include "engine/Log.h"
 #include "engine/SaveFolder.h"

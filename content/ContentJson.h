@@ -13,17 +13,13 @@
 // changes anything, so that a bad file throws before the scene is half changed.
 #pragma once
 #include <array>
-#include <condition_variable>
-#include <exception>
 #include <initializer_list>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "content/ContentError.h"
@@ -130,33 +126,6 @@ private:
     std::string text_;  // the fast reader's strings lie in it
     rapidjson::Document fast_;
     std::unique_ptr<json> tree_;
-};
-
-// Files read one after the other on a helper thread while the caller goes on with other work; each
-// is taken once, by its reader, which gets what reading it itself would have given: the document,
-// or what the reading threw. Without a helper, each reader reads its own file.
-class ReadAhead {
-public:
-    explicit ReadAhead(std::vector<std::string> paths);
-    ~ReadAhead();
-    ReadAhead(const ReadAhead&) = delete;
-    ReadAhead& operator=(const ReadAhead&) = delete;
-
-    const std::vector<std::string>& paths() const { return paths_; }
-    // The document of paths()[i], once it is read.
-    std::shared_ptr<const Document> Take(size_t i);
-
-private:
-    void Work();
-
-    std::vector<std::string> paths_;
-    std::vector<std::shared_ptr<const Document>> documents_;
-    std::vector<std::exception_ptr> errors_;
-    std::mutex mutex_;
-    std::condition_variable read_;
-    size_t done_ = 0;     // the files read so far, in order
-    bool stop_ = false;   // the caller is gone: the rest are not read
-    std::thread helper_;
 };
 
 // The whole file as a JSON tree (for code that edits content before reading it).

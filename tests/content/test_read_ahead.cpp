@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/ContentJson.h"
+#include "content/ReadAhead.h"
 
 namespace {
 

@@ -1,0 +1,45 @@
+// Content files read on a helper thread while the caller builds from the ones before them.
+//
+//   content::ReadAhead early({dir + "layout.json", dir + "screens/boost.json"});
+//   for (size_t i = 0; i < early.paths().size(); ++i) Build(early.paths()[i], early.Take(i));
+#pragma once
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "content/ContentJson.h"
+
+namespace content {
+
+// Files read one after the other on a helper thread while the caller goes on with other work; each
+// is taken once, by its reader, which gets what reading it itself would have given: the document,
+// or what the reading threw. Without a helper, each reader reads its own file.
+class ReadAhead {
+public:
+    explicit ReadAhead(std::vector<std::string> paths);
+    ~ReadAhead();
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+    const std::vector<std::string>& paths() const { return paths_; }
+    // The document of paths()[i], once it is read.
+    std::shared_ptr<const Document> Take(size_t i);
+
+private:
+    void Work();
+
+    std::vector<std::string> paths_;
+    std::vector<std::shared_ptr<const Document>> documents_;
+    std::vector<std::exception_ptr> errors_;
+    std::mutex mutex_;
+    std::condition_variable read_;
+    size_t done_ = 0;     // the files read so far, in order
+    bool stop_ = false;   // the caller is gone: the rest are not read
+    std::thread helper_;
+};
+
+}  // namespace content
