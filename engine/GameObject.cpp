@@ -1,6 +1,5 @@
 #include "engine/GameObject.h"
 
-
 #include "engine/Scene.h"
 
 namespace engine {

@@ -169,6 +169,18 @@ private:
     std::vector<std::thread> threads_;  // started by the first
 };
 
+// A streaming texture of the software renderer's own pixel format, made and left locked for filling;
+// throws naming what failed.
+SDL_Texture* LockedTexture(SDL_Renderer* r, int w, int h, void** px, int* pitch) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!t) throw std::runtime_error(std::string("cannot make a texture: ") + SDL_GetError());
+    if (SDL_LockTexture(t, nullptr, px, pitch) != 0) {
+        SDL_DestroyTexture(t);
+        throw std::runtime_error(std::string("cannot fill a texture: ") + SDL_GetError());
+    }
+    return t;
+}
+
 // The software renderer's own pixel format, in a texture whose pixels can be read back through
 // SDL_LockTexture (which costs nothing there: the texture is a plain surface); scaled down when
 // the screen can never show it bigger. The texture is made here and left locked; its pixels are
@@ -180,14 +192,9 @@ SDL_Texture* StartReadable(SDL_Renderer* r, int w, int h, const uint8_t* rgba, i
     const int sw = std::max(1, static_cast<int>(std::lround(w * scale))), sh = std::max(1, static_cast<int>(std::lround(h * scale)));
     const bool shrink = sw < w && sh < h;
     const int tw = shrink ? sw : w, th = shrink ? sh : h;
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, tw, th);
-    if (!t) throw std::runtime_error(std::string("cannot make a texture: ") + SDL_GetError());
     void* px = nullptr;
     int dstPitch = 0;
-    if (SDL_LockTexture(t, nullptr, &px, &dstPitch) != 0) {
-        SDL_DestroyTexture(t);
-        throw std::runtime_error(std::string("cannot fill a texture: ") + SDL_GetError());
-    }
+    SDL_Texture* t = LockedTexture(r, tw, th, &px, &dstPitch);
     auto* out = static_cast<uint8_t*>(px);
     // Narrow bands, so that only the few being made hold their part of the page in memory.
     constexpr int kBandRows = 32;
@@ -426,14 +433,9 @@ void SpriteAtlas::MakePiece(Region& r) {
     const auto [sw, sh] = smaller_[static_cast<size_t>(piece.page)];
     const int w = piece.x1 - piece.x0, h = piece.y1 - piece.y0;
     if (!piece.texture) {
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (!t) throw std::runtime_error(std::string("cannot make a texture: ") + SDL_GetError());
         void* px = nullptr;
         int pitch = 0;
-        if (SDL_LockTexture(t, nullptr, &px, &pitch) != 0) {
-            SDL_DestroyTexture(t);
-            throw std::runtime_error(std::string("cannot fill a texture: ") + SDL_GetError());
-        }
+        SDL_Texture* t = LockedTexture(renderer_, w, h, &px, &pitch);
         // A few rows at a time, the page's file rows leaving memory after each band: reading maps in
         // more than it reads (the system maps the file's cached block around each read, from 64 KiB
         // up to megabytes), so all of the page's rows go, not only the band's, and a tall picture
