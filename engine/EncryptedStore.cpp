@@ -256,6 +256,12 @@ void EncryptedStore::OpenAll() {
 }
 
 void EncryptedStore::Store(const std::string& key, bool isInt, int intValue, const std::string& text) {
+    // Writing what the key already holds changes nothing: no new seal, nothing for the next commit.
+    if (const auto it = opened_.find(key); it != opened_.end() && it->second.value && it->second.value->isInt == isInt &&
+                                           (isInt ? it->second.value->intValue == intValue : it->second.value->text == text)) {
+        const std::string* raw = store_.FindRaw(key);
+        if (raw && *raw == it->second.raw) return;
+    }
     // The scratch buffers keep their size between writes: a value written again allocates nothing.
     if (isInt) {
         uint32_t u = static_cast<uint32_t>(intValue);

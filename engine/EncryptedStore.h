@@ -3,6 +3,7 @@
 // Each value is sealed with XChaCha20-Poly1305 under a random per-installation key (`store.key` in the
 // data folder, 32 bytes, mode 0600), with a fresh nonce per write and the key name as additional data,
 // so a value copied to another key, edited, truncated or taken from another installation fails to open.
+// Writing the value a key already holds seals nothing and leaves nothing to commit.
 // Such a value reads as missing (HasKey false, the default or ""), with one log line naming the key the
 // first time it is read in this run.
 #pragma once

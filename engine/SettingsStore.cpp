@@ -187,8 +187,21 @@ struct SettingsStore::Impl {
             return false;
         }
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-        readOnly = sqlite3_db_readonly(db, "main") == 1;
+        readOnly = sqlite3_db_readonly(db, "main") == 1 || !MayWrite();
         return true;
+    }
+
+    // Whether a commit could take the write lock, asked without writing: a file SQLite opened for
+    // writing can still refuse every commit (its -shm readable only, or not a file at all).
+    bool MayWrite() {
+        if (sqlite3_step(begin.stmt) == SQLITE_DONE) {
+            sqlite3_reset(begin.stmt);
+            sqlite3_step(rollback.stmt);
+            sqlite3_reset(rollback.stmt);
+            return true;
+        }
+        const int code = sqlite3_reset(begin.stmt) & 0xff;
+        return code != SQLITE_READONLY;
     }
 
     bool QuickCheck(std::string* error) {

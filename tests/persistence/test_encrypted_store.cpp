@@ -56,8 +56,21 @@ TEST_F(EncryptedStoreTest, ValuesSurviveAReopenAndAreNeverInTheClear) {
     secure().SetString("Empty", "");
     secure().SetString("Name", "Zoë's rig");
     const std::string firstRaw = *plain().GetRaw("Gold");
+    secure().SetString("Gold", "123456789012346");
+    EXPECT_NE(plain().GetRaw("Gold")->substr(0, 32), firstRaw.substr(0, 32)) << "every write has a fresh nonce";
     secure().SetString("Gold", "123456789012345");
-    EXPECT_NE(*plain().GetRaw("Gold"), firstRaw) << "every write has a fresh nonce";
+    const std::string written = *plain().GetRaw("Gold");
+    secure().Flush();
+    const unsigned long commits = plain().CommitCount();
+    secure().SetString("Gold", "123456789012345");
+    secure().SetInt("Gems", 987654321);
+    EXPECT_EQ(*plain().GetRaw("Gold"), written) << "a value written again as it stands is not sealed again";
+    EXPECT_EQ(plain().PendingCount(), 0u);
+    secure().Flush();
+    EXPECT_EQ(plain().CommitCount(), commits) << "and leaves nothing to commit";
+    secure().SetString("Gold", "40");
+    secure().SetString("Gold", "123456789012345");
+    EXPECT_NE(*plain().GetRaw("Gold"), written) << "a value changed and changed back is a new write";
     Reopen();
 
     EXPECT_EQ(secure().GetInt("Gems", 0), 987654321);
