@@ -146,6 +146,24 @@ Value Value::Find(std::string_view key) const {
     return found ? Value(*found) : Value();
 }
 
+bool Value::NumberPair(double& x, double& y) const {
+    if (tree_) {
+        if (!tree_->is_array() || tree_->size() != 2) return false;
+        const json& ex = (*tree_)[0];
+        const json& ey = (*tree_)[1];
+        if (!ex.is_number() || !ey.is_number()) return false;
+        x = ex.get<double>();
+        y = ey.get<double>();
+        return true;
+    }
+    if (!fast_->IsArray() || fast_->Size() != 2) return false;
+    const rapidjson::Value* e = fast_->Begin();
+    if (!e[0].IsNumber() || !e[1].IsNumber()) return false;
+    x = e[0].GetDouble();
+    y = e[1].GetDouble();
+    return true;
+}
+
 json Value::ToTree() const {
     if (tree_) return *tree_;
     if (fast_->IsObject()) {
@@ -246,7 +264,10 @@ int IntIn(Value v, const Ctx& ctx, int lo, int hi) {
     return static_cast<int>(v.AsInt64());
 }
 
-engine::Vec2 Vec2In(Value v, const Ctx& ctx, engine::Vec2 lo, engine::Vec2 hi) {
+namespace {
+
+// A pair read element by element, each checked with the message of what is wrong with it.
+[[gnu::noinline]] engine::Vec2 Vec2Checked(Value v, const Ctx& ctx, engine::Vec2 lo, engine::Vec2 hi) {
     if (!v.IsArray() || v.Size() != 2) ctx.Fail("expected an array of two numbers");
     const auto x = [&](Value e, const Ctx& c) { return NumberIn(e, c, lo.x, hi.x); };
     const auto y = [&](Value e, const Ctx& c) { return NumberIn(e, c, lo.y, hi.y); };
@@ -254,9 +275,52 @@ engine::Vec2 Vec2In(Value v, const Ctx& ctx, engine::Vec2 lo, engine::Vec2 hi) {
             static_cast<float>(ReadUnnamed(v[1], y, [&] { return ctx[1]; }))};
 }
 
+}  // namespace
+
+engine::Vec2 Vec2In(Value v, const Ctx& ctx, engine::Vec2 lo, engine::Vec2 hi) {
+    // Two good numbers, the usual case, are taken at once.
+    double x, y;
+    if (v.NumberPair(x, y) && x >= lo.x && x <= hi.x && y >= lo.y && y <= hi.y && std::isfinite(x) &&
+        std::isfinite(y))
+        return {static_cast<float>(x), static_cast<float>(y)};
+    return Vec2Checked(v, ctx, lo, hi);
+}
+
+namespace {
+
+// Only printable ASCII: no byte of 0x80 and up, none below a space, no DEL. Eight bytes at a time,
+// the last eight overlapping the word before; a text shorter than eight bytes is filled with spaces.
+bool PrintableAscii(std::string_view s) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    const auto bad = [&](uint64_t w) {
+        const uint64_t del = w ^ (0x7F * kOnes);
+        return ((w | ((w - 0x20 * kOnes) & ~w) | ((del - kOnes) & ~del)) & kHigh) != 0;
+    };
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, sizeof w);
+        if (bad(w)) return false;
+    }
+    if (i == s.size()) return true;
+    uint64_t w = 0x20 * kOnes;
+    if (s.size() >= 8) std::memcpy(&w, s.data() + s.size() - 8, sizeof w);
+    else
+        for (; i < s.size(); ++i) w = w << 8 | static_cast<unsigned char>(s[i]);
+    return !bad(w);
+}
+
+}  // namespace
+
 std::string TextIn(Value v, const Ctx& ctx, size_t maxChars, TextKind kind) {
+    return std::string(TextViewIn(v, ctx, maxChars, kind));
+}
+
+std::string_view TextViewIn(Value v, const Ctx& ctx, size_t maxChars, TextKind kind) {
     if (!v.IsString()) ctx.Fail("expected a text");
     const std::string_view s = v.AsStringView();
+    // One byte a character: the usual short text is good as it stands.
+    if (s.size() <= maxChars && (!s.empty() || kind == TextKind::Label) && PrintableAscii(s)) return s;
     if (s.empty() && kind == TextKind::Name) ctx.Fail("expected a name, found an empty text");
     size_t chars = 0;
     for (unsigned char ch : s) {
@@ -267,7 +331,7 @@ std::string TextIn(Value v, const Ctx& ctx, size_t maxChars, TextKind kind) {
     if (chars > maxChars)
         ctx.Fail("expected at most " + std::to_string(maxChars) + " characters, found " +
                  std::to_string(chars));
-    return std::string(s);
+    return s;
 }
 
 Node Node::File(const std::string& path) {
@@ -309,8 +373,10 @@ std::vector<Node> Node::Array(const std::string& key) const {
     return out;
 }
 
+// A field's reads run without its path, which is spelled out only for a value that is refused.
 double Node::Number(const std::string& key, double lo, double hi) const {
-    return NumberIn(Require(value_, key, ctx_), ctx_ / key, lo, hi);
+    const auto read = [&](Value v, const Ctx& c) { return NumberIn(v, c, lo, hi); };
+    return ReadUnnamed(Require(value_, key, ctx_), read, [&] { return ctx_ / key; });
 }
 
 float Node::Float(const std::string& key, double lo, double hi) const {
@@ -318,26 +384,38 @@ float Node::Float(const std::string& key, double lo, double hi) const {
 }
 
 int Node::Int(const std::string& key, int lo, int hi) const {
-    return IntIn(Require(value_, key, ctx_), ctx_ / key, lo, hi);
+    const auto read = [&](Value v, const Ctx& c) { return IntIn(v, c, lo, hi); };
+    return ReadUnnamed(Require(value_, key, ctx_), read, [&] { return ctx_ / key; });
 }
 
 bool Node::Bool(const std::string& key) const {
-    return content::Bool(Require(value_, key, ctx_), ctx_ / key);
+    return ReadUnnamed(Require(value_, key, ctx_), content::Bool, [&] { return ctx_ / key; });
 }
 
 engine::Vec2 Node::Vec2(const std::string& key, engine::Vec2 lo, engine::Vec2 hi) const {
-    return Vec2In(Require(value_, key, ctx_), ctx_ / key, lo, hi);
+    const auto read = [&](Value v, const Ctx& c) { return Vec2In(v, c, lo, hi); };
+    return ReadUnnamed(Require(value_, key, ctx_), read, [&] { return ctx_ / key; });
 }
 
 std::string Node::Text(const std::string& key, size_t maxChars, TextKind kind) const {
-    return TextIn(Require(value_, key, ctx_), ctx_ / key, maxChars, kind);
+    const auto read = [&](Value v, const Ctx& c) { return TextViewIn(v, c, maxChars, kind); };
+    return std::string(ReadUnnamed(Require(value_, key, ctx_), read, [&] { return ctx_ / key; }));
 }
 
 std::array<float, 4> Node::Rgba(const std::string& key) const {
     const Value v = Require(value_, key, ctx_);
+    std::array<float, 4> f{};
+    // Four good channels are taken at once; anything else is read one by one below.
+    bool good = v.IsArray() && v.Size() == 4;
+    for (size_t i = 0; good && i < 4; ++i) {
+        const Value e = v[i];
+        good = e.IsNumber() && std::isfinite(e.AsDouble());
+        if (good) f[i] = static_cast<float>(e.AsDouble());
+        good = good && f[i] >= 0 && f[i] <= 1;
+    }
+    if (good) return f;
     const Ctx c = ctx_ / key;
     if (!v.IsArray() || v.Size() != 4) c.Fail("expected an array of four numbers (r, g, b, a)");
-    std::array<float, 4> f{};
     for (size_t i = 0; i < 4; ++i) {
         f[i] = static_cast<float>(content::Number(v[i], c[i]));
         if (f[i] < 0 || f[i] > 1) c[i].Fail("expected a number from 0 to 1");
@@ -346,13 +424,17 @@ std::array<float, 4> Node::Rgba(const std::string& key) const {
 }
 
 size_t Node::OneOf(const std::string& key, std::initializer_list<const char*> choices) const {
-    const Ctx c = ctx_ / key;
-    const std::string s = String(Require(value_, key, ctx_), c);
+    const Value v = Require(value_, key, ctx_);
     size_t i = 0;
-    for (const char* choice : choices) {
-        if (s == choice) return i;
-        ++i;
+    if (v.IsString()) {
+        const std::string_view s = v.AsStringView();
+        for (const char* choice : choices) {
+            if (s == choice) return i;
+            ++i;
+        }
     }
+    const Ctx c = ctx_ / key;
+    String(v, c);
     std::string expected;
     i = 0;
     for (const char* choice : choices) {

@@ -69,6 +69,8 @@ public:
     // The member of an object, the last one when a key is given twice; empty when there is none or
     // this is not an object.
     Value Find(std::string_view key) const;
+    // The numbers of an array of two numbers; false (and nothing set) for any other value.
+    bool NumberPair(double& x, double& y) const;
 
     double AsDouble() const { return tree_ ? tree_->get<double>() : fast_->GetDouble(); }
     // A whole number as the other kind of whole number: its bits as they stand, as a tree gives them.
@@ -141,11 +143,11 @@ Value Array(Value v, const Ctx& ctx);
 // A reader run first without the field's name (readers use the name only to fail); a value it refuses
 // is read again under name(), which throws the very message the reader gives. Spares building names
 // for the many values that are good.
+inline const Ctx kUnnamed;
 template <class Read, class Name>
 auto ReadUnnamed(Value v, Read read, Name name) {
-    static const Ctx unnamed;
     try {
-        return read(v, unnamed);
+        return read(v, kUnnamed);
     } catch (const ContentError&) {
         return read(v, name());
     }
@@ -160,6 +162,9 @@ engine::Vec2 Vec2In(Value v, const Ctx& ctx, engine::Vec2 lo, engine::Vec2 hi);
 // empty and stays on one line, a label may be empty and may break lines.
 enum class TextKind { Name, Label };
 std::string TextIn(Value v, const Ctx& ctx, size_t maxChars, TextKind kind = TextKind::Name);
+// The same text where it lies in its file, for a reader that copies it only where it is kept; it
+// lives as long as the file's document.
+std::string_view TextViewIn(Value v, const Ctx& ctx, size_t maxChars, TextKind kind = TextKind::Name);
 
 // A value of a content file with its place in it; the named fields of an object are read with
 // their ranges. A node keeps its file's document alive, so it may outlive the node it came from.

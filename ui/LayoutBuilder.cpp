@@ -1,5 +1,6 @@
 #include "ui/LayoutBuilder.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "engine/InputField.h"
@@ -11,21 +12,88 @@
 using content::Ctx;
 using content::Value;
 
-void WidgetRegistry::Add(const std::string& name, engine::GameObject* obj) { widgets_[name] = obj; }
+namespace {
 
-bool WidgetRegistry::AddNew(const std::string& name, engine::GameObject* obj) {
-    return widgets_.try_emplace(name, obj).second;
+// Eight bytes at a time: the names are short, and many share their holder's prefix.
+uint32_t HashOf(std::string_view name) {
+    constexpr uint64_t kMix = 0xff51afd7ed558ccdull;
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
+    const auto add = [&](uint64_t word) {
+        h = (h ^ word) * kMix;
+        h ^= h >> 32;
+    };
+    size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, name.data() + i, sizeof word);
+        add(word);
+    }
+    if (i < name.size()) {
+        // The last eight bytes, overlapping the words before; a shorter name byte by byte.
+        uint64_t word = 0;
+        if (name.size() >= 8) std::memcpy(&word, name.data() + name.size() - 8, sizeof word);
+        else
+            for (; i < name.size(); ++i) word = word << 8 | static_cast<unsigned char>(name[i]);
+        add(word);
+    }
+    h *= kMix;
+    return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
-engine::GameObject* WidgetRegistry::Find(const std::string& name) const {
-    auto it = widgets_.find(name);
-    return it == widgets_.end() ? nullptr : it->second;
+}  // namespace
+
+size_t WidgetRegistry::SlotOf(std::string_view name, uint32_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (!slot.used || (slot.hash == hash && NameAt(slot) == name)) return i;
+    }
 }
 
-engine::GameObject* WidgetRegistry::Object(const std::string& name) const {
+void WidgetRegistry::Grow() {
+    std::vector<Slot> old(slots_.empty() ? 1024 : slots_.size() * 2);
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (!slot.used) continue;
+        size_t i = slot.hash & mask;
+        while (slots_[i].used) i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+}
+
+void WidgetRegistry::Add(std::string_view name, engine::GameObject* obj) {
+    if (!AddNew(name, obj)) slots_[SlotOf(name, HashOf(name))].obj = obj;
+}
+
+bool WidgetRegistry::AddNew(std::string_view name, engine::GameObject* obj) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    const uint32_t hash = HashOf(name);
+    Slot& slot = slots_[SlotOf(name, hash)];
+    if (slot.used) return false;
+    slot = {obj, hash, static_cast<uint32_t>(names_.size()), static_cast<uint32_t>(name.size()), true};
+    names_ += name;
+    ++count_;
+    return true;
+}
+
+engine::GameObject* WidgetRegistry::Find(std::string_view name) const {
+    if (slots_.empty()) return nullptr;
+    const Slot& slot = slots_[SlotOf(name, HashOf(name))];
+    return slot.used ? slot.obj : nullptr;
+}
+
+engine::GameObject* WidgetRegistry::Object(std::string_view name) const {
     engine::GameObject* obj = Find(name);
-    if (!obj) throw ContentError(source + ": no widget named \"" + name + "\"");
+    if (!obj) throw ContentError(source + ": no widget named \"" + std::string(name) + "\"");
     return obj;
+}
+
+std::map<std::string, engine::GameObject*> WidgetRegistry::all() const {
+    std::map<std::string, engine::GameObject*> out;
+    for (const Slot& slot : slots_)
+        if (slot.used) out.emplace(NameAt(slot), slot.obj);
+    return out;
 }
 
 namespace {
@@ -47,14 +115,16 @@ engine::Color ColorOf(Value v, const Ctx& ctx) {
     if (v.IsString()) {
         const std::string_view s = v.AsStringView();
         if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-            if (s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string_view::npos)
+            // Two hexadecimal digits make one channel.
+            const auto digit = [&](size_t i) {
+                const unsigned char c = static_cast<unsigned char>(s[i]);
+                if (c >= '0' && c <= '9') return c - '0';
+                if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') return (c | 0x20) - 'a' + 10;
                 ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-            // Two hexadecimal digits, checked above, make one channel.
-            const auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
-            const auto hex = [&](size_t i) {
-                return static_cast<float>(digit(s[i]) * 16 + digit(s[i + 1])) / 255.0f;
             };
-            return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+            const auto hex = [&](size_t i) { return static_cast<float>(digit(i) * 16 + digit(i + 1)) / 255.0f; };
+            const float r = hex(1), g = hex(3), b = hex(5);
+            return {r, g, b, s.size() == 9 ? hex(7) : 1.0f};
         }
     }
     ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
@@ -82,8 +152,17 @@ auto Named(Value v, const Where& w, const char* key, Read read) {
     return content::ReadUnnamed(v, read, [&] { return w / key; });
 }
 
-// The member of an object, or none (also for a value that is not an object).
-Value Member(Value obj, const char* key) { return obj.Find(key); }
+// A key of a node, compared without a call.
+template <size_t N>
+bool Is(std::string_view key, const char (&word)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), word, N - 1) == 0;
+}
+
+// Every member of an object (none for another value), in one pass.
+template <class F>
+void EachMember(Value obj, F&& f) {
+    if (obj.IsObject()) obj.ForEachMember(f);
+}
 
 // The members a widget's node may have, found in one pass over it; other members are ignored.
 // A key given twice: the later one counts.
@@ -95,24 +174,40 @@ struct NodeMembers {
 NodeMembers MembersOf(Value node) {
     NodeMembers m;
     node.ForEachMember([&](std::string_view key, Value v) {
-        if (key == "name") m.name = v;
-        else if (key == "anchor") m.anchor = v;
-        else if (key == "anchorMin") m.anchorMin = v;
-        else if (key == "anchorMax") m.anchorMax = v;
-        else if (key == "pivot") m.pivot = v;
-        else if (key == "pos") m.pos = v;
-        else if (key == "size") m.size = v;
-        else if (key == "canvas") m.canvas = v;
-        else if (key == "group") m.group = v;
-        else if (key == "image") m.image = v;
-        else if (key == "text") m.text = v;
-        else if (key == "button") m.button = v;
-        else if (key == "toggle") m.toggle = v;
-        else if (key == "input") m.input = v;
-        else if (key == "tag") m.tag = v;
-        else if (key == "active") m.active = v;
-        else if (key == "children") m.children = v;
-        else if (key == "scroll") m.scroll = v;
+        switch (key.size()) {
+        case 3:
+            if (Is(key, "pos")) m.pos = v;
+            else if (Is(key, "tag")) m.tag = v;
+            break;
+        case 4:
+            if (Is(key, "name")) m.name = v;
+            else if (Is(key, "size")) m.size = v;
+            else if (Is(key, "text")) m.text = v;
+            break;
+        case 5:
+            if (Is(key, "image")) m.image = v;
+            else if (Is(key, "pivot")) m.pivot = v;
+            else if (Is(key, "group")) m.group = v;
+            else if (Is(key, "input")) m.input = v;
+            break;
+        case 6:
+            if (Is(key, "anchor")) m.anchor = v;
+            else if (Is(key, "button")) m.button = v;
+            else if (Is(key, "active")) m.active = v;
+            else if (Is(key, "canvas")) m.canvas = v;
+            else if (Is(key, "toggle")) m.toggle = v;
+            else if (Is(key, "scroll")) m.scroll = v;
+            break;
+        case 8:
+            if (Is(key, "children")) m.children = v;
+            break;
+        case 9:
+            if (Is(key, "anchorMin")) m.anchorMin = v;
+            else if (Is(key, "anchorMax")) m.anchorMax = v;
+            break;
+        default:
+            break;
+        }
     });
     return m;
 }
@@ -138,7 +233,7 @@ void BuildScroll(engine::GameObject* obj, Value sc, const Ctx& ctx, const Widget
         scroll.dragThreshold = static_cast<float>(content::NumberIn(v, ctx / "threshold", 0, 500));
 }
 
-engine::TextAlign AlignOf(const std::string& s, const Ctx& ctx) {
+engine::TextAlign AlignOf(std::string_view s, const Ctx& ctx) {
     if (s == "left") return engine::TextAlign::Left;
     if (s == "center") return engine::TextAlign::Center;
     if (s == "right") return engine::TextAlign::Right;
@@ -146,11 +241,15 @@ engine::TextAlign AlignOf(const std::string& s, const Ctx& ctx) {
 }
 
 // The readers of the fields below, each with its range.
-std::string NameOf(Value v, const Ctx& ctx) { return content::TextIn(v, ctx, kNameChars); }
-std::string LabelOf(Value v, const Ctx& ctx) {
-    return content::TextIn(v, ctx, kTextChars, content::TextKind::Label);
+// A name or a label as it lies in the file: copied only into the field that keeps it.
+std::string_view NameOf(Value v, const Ctx& ctx) { return content::TextViewIn(v, ctx, kNameChars); }
+std::string_view LabelOf(Value v, const Ctx& ctx) {
+    return content::TextViewIn(v, ctx, kTextChars, content::TextKind::Label);
 }
-engine::TextAlign Align(Value v, const Ctx& ctx) { return AlignOf(content::String(v, ctx), ctx); }
+engine::TextAlign Align(Value v, const Ctx& ctx) {
+    if (!v.IsString()) ctx.Fail("expected a text");
+    return AlignOf(v.AsStringView(), ctx);
+}
 int SortingOrder(Value v, const Ctx& ctx) { return content::IntIn(v, ctx, -kMaxOrder, kMaxOrder); }
 int FontSize(Value v, const Ctx& ctx) { return content::IntIn(v, ctx, 8, 320); }
 int CharacterLimit(Value v, const Ctx& ctx) { return content::IntIn(v, ctx, 0, 200); }
@@ -161,9 +260,9 @@ void BuildNode(engine::Scene& scene, Value node, engine::GameObject* parent, con
     if (!node.IsObject()) w.ctx().Fail("expected an object");
     const NodeMembers m = MembersOf(node);
     if (!m.name) (w / "name").Fail("missing");
-    std::string name = Named(m.name, w, "name", NameOf);
-    engine::GameObject* obj = scene.CreateObject(name, parent);
-    if (!registry.AddNew(name, obj)) (w / "name").Fail("\"" + name + "\" is used twice");
+    const std::string_view name = Named(m.name, w, "name", NameOf);
+    engine::GameObject* obj = scene.CreateObject(std::string(name), parent);
+    if (!registry.AddNew(name, obj)) (w / "name").Fail("\"" + std::string(name) + "\" is used twice");
 
     auto& rt = obj->AddComponent<engine::RectTransform>();
     if (m.anchor) rt.anchorMin = rt.anchorMax = Named(m.anchor, w, "anchor", Unit);
@@ -173,35 +272,56 @@ void BuildNode(engine::Scene& scene, Value node, engine::GameObject* parent, con
     if (m.pos) rt.anchoredPosition = Named(m.pos, w, "pos", Pixels);
     if (m.size) rt.sizeDelta = Named(m.size, w, "size", Pixels);
 
+    // Each part's fields are found in one pass over it and read in a fixed order.
     if (const Value c = m.canvas) {
         auto& canvas = obj->AddComponent<engine::Canvas>();
-        if (const Value v = Member(c, "sortingOrder"))
-            canvas.sortingOrder = Named(v, w, "canvas.sortingOrder", SortingOrder);
-        if (const Value v = Member(c, "coversScreen"))
-            canvas.coversScreen = Named(v, w, "canvas.coversScreen", content::Bool);
+        Value order, covers;
+        EachMember(c, [&](std::string_view key, Value v) {
+            if (Is(key, "sortingOrder")) order = v;
+            else if (Is(key, "coversScreen")) covers = v;
+        });
+        if (order) canvas.sortingOrder = Named(order, w, "canvas.sortingOrder", SortingOrder);
+        if (covers) canvas.coversScreen = Named(covers, w, "canvas.coversScreen", content::Bool);
     }
     if (const Value g = m.group) {
         auto& group = obj->AddComponent<engine::CanvasGroup>();
-        if (const Value v = Member(g, "alpha")) group.alpha = Named(v, w, "group.alpha", Fraction);
-        if (const Value v = Member(g, "interactable"))
-            group.interactable = Named(v, w, "group.interactable", content::Bool);
-        if (const Value v = Member(g, "blocksRaycasts"))
-            group.blocksRaycasts = Named(v, w, "group.blocksRaycasts", content::Bool);
+        Value alpha, interactable, blocks;
+        EachMember(g, [&](std::string_view key, Value v) {
+            if (Is(key, "alpha")) alpha = v;
+            else if (Is(key, "interactable")) interactable = v;
+            else if (Is(key, "blocksRaycasts")) blocks = v;
+        });
+        if (alpha) group.alpha = Named(alpha, w, "group.alpha", Fraction);
+        if (interactable) group.interactable = Named(interactable, w, "group.interactable", content::Bool);
+        if (blocks) group.blocksRaycasts = Named(blocks, w, "group.blocksRaycasts", content::Bool);
     }
     if (const Value im = m.image) {
         auto& image = obj->AddComponent<engine::Image>();
-        if (const Value v = Member(im, "sprite")) image.sprite = Named(v, w, "image.sprite", NameOf);
-        if (const Value v = Member(im, "color")) image.color = Named(v, w, "image.color", ColorOf);
-        if (const Value v = Member(im, "fill")) image.fillAmount = Named(v, w, "image.fill", Fraction);
-        if (const Value v = Member(im, "raycast"))
-            image.raycastTarget = Named(v, w, "image.raycast", content::Bool);
+        Value sprite, color, fill, raycast;
+        EachMember(im, [&](std::string_view key, Value v) {
+            if (Is(key, "sprite")) sprite = v;
+            else if (Is(key, "color")) color = v;
+            else if (Is(key, "fill")) fill = v;
+            else if (Is(key, "raycast")) raycast = v;
+        });
+        if (sprite) image.sprite = std::string(Named(sprite, w, "image.sprite", NameOf));
+        if (color) image.color = Named(color, w, "image.color", ColorOf);
+        if (fill) image.fillAmount = Named(fill, w, "image.fill", Fraction);
+        if (raycast) image.raycastTarget = Named(raycast, w, "image.raycast", content::Bool);
     }
     if (const Value tx = m.text) {
         auto& text = obj->AddComponent<engine::Text>();
-        if (const Value v = Member(tx, "text")) text.text = Named(v, w, "text.text", LabelOf);
-        if (const Value v = Member(tx, "size")) text.fontSize = Named(v, w, "text.size", FontSize);
-        if (const Value v = Member(tx, "color")) text.color = Named(v, w, "text.color", ColorOf);
-        if (const Value v = Member(tx, "align")) text.alignment = Named(v, w, "text.align", Align);
+        Value label, size, color, align;
+        EachMember(tx, [&](std::string_view key, Value v) {
+            if (Is(key, "text")) label = v;
+            else if (Is(key, "size")) size = v;
+            else if (Is(key, "color")) color = v;
+            else if (Is(key, "align")) align = v;
+        });
+        if (label) text.text = std::string(Named(label, w, "text.text", LabelOf));
+        if (size) text.fontSize = Named(size, w, "text.size", FontSize);
+        if (color) text.color = Named(color, w, "text.color", ColorOf);
+        if (align) text.alignment = Named(align, w, "text.align", Align);
     }
     if (m.button) {
         obj->AddComponent<engine::Button>();
@@ -210,7 +330,7 @@ void BuildNode(engine::Scene& scene, Value node, engine::GameObject* parent, con
     if (const Value tg = m.toggle) {
         if (!tg.IsObject()) (w / "toggle").Fail("expected an object");
         auto& toggle = obj->AddComponent<engine::Toggle>();
-        if (const Value v = Member(tg, "on"))
+        if (const Value v = tg.Find("on"))
             toggle.SetIsOn(Named(v, w, "toggle.on", content::Bool), false);
     }
     // A one-line text input showing its text in the object's own text: "limit" characters at
@@ -221,12 +341,12 @@ void BuildNode(engine::Scene& scene, Value node, engine::GameObject* parent, con
         if (!text) (w / "input").Fail("an input field needs a \"text\" of its own to show what is typed");
         auto& field = obj->AddComponent<engine::InputField>();
         field.textComponent = text;
-        if (const Value v = Member(in, "limit"))
+        if (const Value v = in.Find("limit"))
             field.characterLimit = static_cast<size_t>(Named(v, w, "input.limit", CharacterLimit));
-        if (const Value v = Member(in, "placeholder"))
-            field.placeholder = Named(v, w, "input.placeholder", LabelOf);
+        if (const Value v = in.Find("placeholder"))
+            field.placeholder = std::string(Named(v, w, "input.placeholder", LabelOf));
     }
-    if (m.tag) obj->tag = Named(m.tag, w, "tag", NameOf);
+    if (m.tag) obj->tag = std::string(Named(m.tag, w, "tag", NameOf));
     if (m.active) obj->SetActive(Named(m.active, w, "active", content::Bool));
 
     if (const Value v = m.children) {

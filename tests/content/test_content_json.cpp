@@ -114,3 +114,45 @@ TEST(ContentJson, NamedFieldsNameTheirWholePathWhenRefused) {
     }
     std::filesystem::remove(file);
 }
+
+// A text is read several bytes at a time: a bad byte is found wherever it lies, in a text of any
+// length, and a good text of any length reads as it stands.
+TEST(ContentJson, TextsAreCheckedAtEveryByteWhateverTheirLength) {
+    const Ctx ctx{"layout.json", "canvases[0].name"};
+    struct Bad {
+        const char* what;
+        char byte;
+        content::TextKind kind;
+    } bads[] = {
+        {"a line break in a name", '\n', content::TextKind::Name},
+        {"a zero byte", '\0', content::TextKind::Label},
+        {"a unit separator", '\x1F', content::TextKind::Label},
+        {"a delete", '\x7F', content::TextKind::Label},
+        {"a tab", '\t', content::TextKind::Name},
+    };
+    for (size_t length = 1; length <= 20; ++length) {
+        const std::string good(length, '~');
+        EXPECT_EQ(content::TextIn(json(good), ctx, 20), good);
+        EXPECT_EQ(content::TextIn(json(std::string(length, ' ')), ctx, 20), std::string(length, ' '));
+        EXPECT_NE(Refusal([&] { content::TextIn(json(good), ctx, length - 1); })
+                      .find("expected at most " + std::to_string(length - 1) + " characters, found " +
+                            std::to_string(length)),
+                  std::string::npos)
+            << length;
+        for (size_t at = 0; at < length; ++at) {
+            for (const Bad& b : bads) {
+                std::string s = good;
+                s[at] = b.byte;
+                EXPECT_EQ(Refusal([&] { content::TextIn(json(s), ctx, 20, b.kind); }),
+                          "layout.json: field \"canvases[0].name\": a control character in the text")
+                    << b.what << " at " << at << " of " << length;
+            }
+            // A two-byte letter counts once.
+            std::string s = good;
+            s.replace(at, 1, "\xC3\x9C");
+            EXPECT_EQ(content::TextIn(json(s), ctx, length), s) << at << " of " << length;
+            const std::string over = Refusal([&] { content::TextIn(json(s), ctx, length - 1); });
+            EXPECT_NE(over.find("found " + std::to_string(length)), std::string::npos) << at << " of " << length;
+        }
+    }
+}

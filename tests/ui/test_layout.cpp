@@ -18,6 +18,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Widgets.h"
 #include "grid/MergeAnimation.h"
+#include "ui/LayoutBuilder.h"
 
 namespace {
 
@@ -204,4 +205,42 @@ TEST_F(LayoutTest, TheNewMachineDialogsPiecesLieApartOnItsCard) {
         EXPECT_GT(at.x, s.x);
         EXPECT_LT(at.x, s.x + s.w);
     }
+}
+
+// The registry finds every widget by its exact name, however many there are and however much
+// their names share, and nothing by a name it was not given.
+TEST(WidgetRegistryTest, FindsEveryNameItWasGivenAndNoOther) {
+    engine::Scene scene;
+    WidgetRegistry registry;
+    registry.source = "layout.json";
+    std::vector<std::string> names = {"a", "ab", "abcdefg", "abcdefgh", "abcdefghi", "Main_Gui.buy_Btn"};
+    for (int i = 0; i < 1500; ++i) names.push_back("Shop_Gui.row_" + std::to_string(i) + ".buy_Btn");
+    std::vector<engine::GameObject*> objects;
+    for (const std::string& name : names) {
+        objects.push_back(scene.CreateObject(name));
+        EXPECT_TRUE(registry.AddNew(name, objects.back())) << name;
+    }
+    EXPECT_FALSE(registry.AddNew("ab", objects[0]));
+    ASSERT_EQ(registry.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(registry.Find(names[i]), objects[i]) << names[i];
+    for (const char* other : {"", "b", "abcdefgi", "abcdefghij", "Shop_Gui.row_", "Shop_Gui.row_1500.buy_Btn",
+                              "shop_Gui.row_7.buy_Btn", "Shop_Gui.row_7.buy_Btn "})
+        EXPECT_EQ(registry.Find(other), nullptr) << other;
+
+    registry.Add("ab", objects[2]);
+    EXPECT_EQ(registry.Find("ab"), objects[2]);
+    registry.Add("new", objects[3]);
+    EXPECT_EQ(registry.Find("new"), objects[3]);
+
+    const auto all = registry.all();
+    EXPECT_EQ(all.size(), names.size() + 1);
+    EXPECT_EQ(all.begin()->first, "Main_Gui.buy_Btn");
+    EXPECT_EQ(all.at("Shop_Gui.row_42.buy_Btn"), objects[6 + 42]);
+    try {
+        registry.Object("Shop_Gui.row_");
+        ADD_FAILURE() << "found";
+    } catch (const ContentError& e) {
+        EXPECT_STREQ(e.what(), "layout.json: no widget named \"Shop_Gui.row_\"");
+    }
+    EXPECT_EQ(WidgetRegistry().Find("a"), nullptr);
 }
