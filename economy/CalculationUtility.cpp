@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -99,34 +100,36 @@ unsigned CalculationUtility::NumberNotationVersion() { return g_notationVersion;
 
 std::string CalculationUtility::FormatNumber(double value) {
     if (!(value >= 1)) return "0";  // also catches NaN
-    if (value >= 1000 && g_notation == NumberNotation::Scientific) return Scientific(value);
-    int k = static_cast<int>(std::log(value) / std::log(1000.0));
-    double p = std::pow(1000.0, k);
-    std::string suffix;
-    int named = static_cast<int>(units.size());
-    if (k < named) {
-        suffix = units.at(k);
-    } else {
-        int j = k - named;
-        suffix += static_cast<char>('a' + j / 26);
-        suffix += static_cast<char>('a' + j % 26);
+    char buf[64];
+    // Below a thousand the whole number alone, whatever unit the logarithm would pick.
+    if (value < 1000) {
+        char* end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(std::floor(value))).ptr;
+        return std::string(buf, end);
     }
+    if (g_notation == NumberNotation::Scientific) return Scientific(value);
+    int k = static_cast<int>(std::log(value) / std::log(1000.0));
+    // The powers of a thousand a double holds exactly, as pow gives them; pow for the rest.
+    static constexpr double kExactPowers[] = {1, 1e3, 1e6, 1e9, 1e12, 1e15, 1e18, 1e21};
+    const bool exact = k >= 0 && k < static_cast<int>(std::size(kExactPowers));
+    const double p = exact ? kExactPowers[k] : std::pow(1000.0, k);
     // Digits by integer arithmetic: the gold counter writes an amount on most steps, and printf's
     // float formatting was most of a step's cost. Thousandths cut down, as the counter always did.
-    char buf[64];
-    if (value >= 1000) {
-        const long long thousandths = std::llround(std::floor((value / p) * 1000));
-        char* end = std::to_chars(buf, buf + sizeof buf, thousandths / 1000).ptr;
-        const int frac = static_cast<int>(thousandths % 1000);
-        *end++ = '.';
-        *end++ = static_cast<char>('0' + frac / 100);
-        *end++ = static_cast<char>('0' + frac / 10 % 10);
-        *end++ = static_cast<char>('0' + frac % 10);
-        std::string out(buf, end);
-        out += suffix;
-        return out;
+    const long long thousandths = std::llround(std::floor((value / p) * 1000));
+    char* end = std::to_chars(buf, buf + sizeof buf, thousandths / 1000).ptr;
+    const int frac = static_cast<int>(thousandths % 1000);
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + frac / 100);
+    *end++ = static_cast<char>('0' + frac / 10 % 10);
+    *end++ = static_cast<char>('0' + frac % 10);
+    const int named = static_cast<int>(units.size());
+    if (k < named) {
+        const std::string& suffix = units.at(k);
+        end = std::copy(suffix.begin(), suffix.end(), end);
+    } else {
+        const int j = k - named;
+        *end++ = static_cast<char>('a' + j / 26);
+        *end++ = static_cast<char>('a' + j % 26);
     }
-    char* end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(std::floor(value))).ptr;
     return std::string(buf, end);
 }
 

@@ -14,25 +14,33 @@ constexpr size_t kNameChars = 40;  // a machine name on one label: the shop row 
 void Game_Manager::Load(const content::Node& tuning, const content::Node& machines) {
     constexpr int kLevels = CalculationUtility::kLevels;
     // Read everything first, so that bad content leaves the scene as it was.
-    // The catalogue: one entry per machine level, in level order.
-    const std::vector<content::Node> list = machines.Array("machines");
-    const content::Ctx lc = machines.ctx() / "machines";
-    if (list.size() != kLevels) lc.Fail("expected 51 entries, found " + std::to_string(list.size()));
+    // The catalogue: one entry per machine level, in level order. The entries are read as values;
+    // a field's name ("machines[3].level") is spelt out only for a bad one.
+    const content::Node field = machines.Field("machines");
+    const content::Ctx& lc = field.ctx();
+    const content::Value list = content::Array(field.view(), lc);
+    if (list.Size() != kLevels) lc.Fail("expected 51 entries, found " + std::to_string(list.Size()));
+    const auto levelOf = [](content::Value v, const content::Ctx& c) {
+        return content::Int(content::Require(v, "level", c), c / "level");
+    };
+    const auto nameOf = [](content::Value v, const content::Ctx& c) {
+        return content::TextIn(content::Require(v, "name", c), c / "name", kNameChars);
+    };
     std::vector<MachineValues> catalogue;
-    for (size_t i = 0; i < list.size(); ++i) {
-        const int level = content::Int(list[i].Field("level").view(), list[i].ctx() / "level");
-        if (level != static_cast<int>(i) + 1)
-            (list[i].ctx() / "level").Fail("expected " + std::to_string(i + 1));
-        MachineValues entry;
+    catalogue.reserve(list.Size());
+    for (size_t i = 0; i < list.Size(); ++i) {
+        const auto at = [&] { return lc[i]; };
+        const int level = content::ReadUnnamed(list[i], levelOf, at);
+        if (level != static_cast<int>(i) + 1) (at() / "level").Fail("expected " + std::to_string(i + 1));
+        MachineValues& entry = catalogue.emplace_back();
         entry.machineLevel = level;
-        entry.name = list[i].Text("name", kNameChars);
+        entry.name = content::ReadUnnamed(list[i], nameOf, at);
         const std::string n = std::to_string(level);
         entry.Machine_On_InGame_Sprite = "machine_" + n;
         entry.Machine_On_Sprite = "machine_" + n;
         entry.Machine_Off_Sprite = "machine_off_" + n;
         entry.Truck_On_Sprite = "truck_" + n;
         entry.Truck_Off_Sprite = "truck_off_" + n;
-        catalogue.push_back(std::move(entry));
     }
 
     const content::Node gm = tuning.Object("Game_Manager");
@@ -43,6 +51,7 @@ void Game_Manager::Load(const content::Node& tuning, const content::Node& machin
     // Away for longer earns no more; a whole day at most.
     const double offline = gm.Number("maxOfflineSeconds", 60, 86400);
 
+    MachinesValues.reserve(MachinesValues.size() + catalogue.size());
     for (MachineValues& entry : catalogue) MachinesValues.push_back(std::move(entry));
     parkingSlots = slots;
     highestMachineIndex = highestIndex;

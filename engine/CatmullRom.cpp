@@ -26,11 +26,7 @@ Vec3 CatmullRomTangent(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
 namespace {
 
 // The four points shaping a segment; open ends are mirrored.
-struct Quad {
-    Vec3 p0, p1, p2, p3;
-};
-
-Quad SegmentPoints(const Vec3* points, size_t count, bool closed, size_t segment) {
+CatmullRomQuad SegmentPoints(const Vec3* points, size_t count, bool closed, size_t segment) {
     auto at = [&](long i) -> Vec3 {
         long n = static_cast<long>(count);
         if (closed) return points[((i % n) + n) % n];
@@ -48,14 +44,17 @@ Vec3 CatmullRomSegmentPoint(const Vec3* points, size_t count, bool closed, size_
                             float u) {
     if (count == 0) return {};
     if (count == 1) return points[0];
-    Quad q = SegmentPoints(points, count, closed, segment);
-    return CatmullRom(q.p0, q.p1, q.p2, q.p3, u);
+    return SegmentPoints(points, count, closed, segment).At(u);
+}
+
+CatmullRomQuad CatmullRomSegmentQuad(const Vec3* points, size_t count, bool closed, size_t segment) {
+    return SegmentPoints(points, count, closed, segment);
 }
 
 Vec3 CatmullRomSegmentTangent(const Vec3* points, size_t count, bool closed, size_t segment,
                               float u) {
     if (count < 2) return {};
-    Quad q = SegmentPoints(points, count, closed, segment);
+    const CatmullRomQuad q = SegmentPoints(points, count, closed, segment);
     return CatmullRomTangent(q.p0, q.p1, q.p2, q.p3, u);
 }
 

@@ -22,6 +22,14 @@ Vec3 CatmullRomTangent(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t);
 Vec3 CatmullRomSegmentPoint(const Vec3* points, size_t count, bool closed, size_t segment,
                             float u);
 
+// The four points shaping one segment (count >= 2), for a caller that samples the segment at many
+// u: At(u) is CatmullRomSegmentPoint(points, count, closed, segment, u).
+struct CatmullRomQuad {
+    Vec3 p0, p1, p2, p3;
+    Vec3 At(float u) const { return CatmullRom(p0, p1, p2, p3, u); }
+};
+CatmullRomQuad CatmullRomSegmentQuad(const Vec3* points, size_t count, bool closed, size_t segment);
+
 // The derivative with respect to u of CatmullRomSegmentPoint.
 Vec3 CatmullRomSegmentTangent(const Vec3* points, size_t count, bool closed, size_t segment,
                               float u);

@@ -7,12 +7,12 @@
 // Such a value reads as missing (HasKey false, the default or ""), with one log line naming the key the
 // first time it is read in this run.
 #pragma once
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/SettingsStore.h"
@@ -75,7 +75,8 @@ private:
 
     SettingsStore& store_;
     unsigned char key_[32];
-    mutable std::map<std::string, Opened> opened_;
+    // Found by hash: every saved value read at the start looks its key up here.
+    mutable std::unordered_map<std::string, Opened> opened_;
     mutable std::set<std::string> reported_;
     // Reused by every write.
     std::vector<unsigned char> scratchPlain_, scratchBlob_;

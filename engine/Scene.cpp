@@ -7,6 +7,8 @@
 namespace engine {
 
 Scene::Scene(uint64_t seed) : random_(seed), events_(*this) {
+    // The game's scene holds about three thousand objects once it has started.
+    objects_.reserve(4096);
     updateList_.reserve(256);
     awake_.reserve(256);
     pendingDestroy_.reserve(32);
@@ -36,10 +38,10 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     return obj;
 }
 
-GameObject* Scene::CopyTree(const GameObject& src, GameObject* parent, CloneMap& map) {
+GameObject* Scene::CopyTree(const GameObject& src, std::string name, GameObject* parent, CloneMap& map) {
     // Counted first: a copy placed under the template itself must not copy itself again.
     const int n = src.transform().childCount();
-    GameObject* obj = CreateObject(src.name, parent);
+    GameObject* obj = CreateObject(std::move(name), parent);
     // Room for what is copied into it, made once.
     obj->components_.reserve(src.components_.size());
     obj->transform().children_.reserve(static_cast<size_t>(n));
@@ -53,14 +55,21 @@ GameObject* Scene::CopyTree(const GameObject& src, GameObject* parent, CloneMap&
     t.SetLocalRotationZ(st.localRotationZ());
     t.SetLocalScale(st.localScale());
     for (const auto& c : src.components()) obj->Attach(c->Clone());
-    for (int i = 0; i < n; ++i) CopyTree(*st.GetChild(i)->gameObject(), obj, map);
+    for (int i = 0; i < n; ++i) {
+        const GameObject& child = *st.GetChild(i)->gameObject();
+        CopyTree(child, child.name, obj, map);
+    }
     return obj;
 }
 
 GameObject* Scene::Instantiate(const GameObject& templ, GameObject* parent) {
+    return Instantiate(templ, templ.name, parent);
+}
+
+GameObject* Scene::Instantiate(const GameObject& templ, std::string name, GameObject* parent) {
     CloneMap map;
     map.pairs.reserve(16);
-    GameObject* copy = CopyTree(templ, parent, map);
+    GameObject* copy = CopyTree(templ, std::move(name), parent, map);
     for (const auto& [from, to] : map.pairs)
         for (const auto& c : to->components()) c->Remap(map);
     return copy;

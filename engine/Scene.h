@@ -33,6 +33,8 @@ public:
     // same names, tags, layers, local transforms and active flags. templ may be an inactive
     // object kept in the scene as a template; the copy is then inactive too.
     GameObject* Instantiate(const GameObject& templ, GameObject* parent = nullptr);
+    // The same, the copy named name instead of templ's name (the rows built from one template).
+    GameObject* Instantiate(const GameObject& templ, std::string name, GameObject* parent);
     // Marks obj and its children destroyed now; they are removed at the end of the current
     // step (or of the next step when called between steps). Their routines are stopped and
     // the tweens on their transforms and components are killed. nullptr is ignored.
@@ -83,7 +85,7 @@ private:
     void MakeRoot(GameObject* obj);   // appended as last root
     void RemoveRoot(GameObject* obj);
     std::vector<GameObject*>& rootList() { return roots_; }
-    GameObject* CopyTree(const GameObject& src, GameObject* parent, CloneMap& map);
+    GameObject* CopyTree(const GameObject& src, std::string name, GameObject* parent, CloneMap& map);
     void MarkDestroyed(GameObject& obj);
     void FlushDestroyed();
 

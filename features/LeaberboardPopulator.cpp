@@ -27,12 +27,21 @@ void LeaberboardPopulator::SetUp(uint64_t seed, engine::Instant now) {
     for (float& k : keys) k = random_.Value();
     std::vector<size_t> order(n);
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    // Only the first 100 are wanted: those with the smallest keys, a tie to the one earlier in the
+    // list, in that order.
+    const auto before = [&](size_t a, size_t b) {
+        return keys[a] < keys[b] || (keys[a] == keys[b] && a < b);
+    };
+    const size_t drawn = std::min(n, static_cast<size_t>(kRows));
+    const auto last = order.begin() + static_cast<long>(drawn);
+    if (drawn < n) std::nth_element(order.begin(), last, order.end(), before);
+    std::sort(order.begin(), last, before);
     names_.clear();
-    for (size_t i = 0; i < n && names_.size() < static_cast<size_t>(kRows); ++i)
-        names_.push_back(builtInNames_[order[i]]);
+    names_.reserve(drawn);
+    for (size_t i = 0; i < drawn; ++i) names_.push_back(builtInNames_[order[i]]);
 
     customLeaderboard_.clear();
+    customLeaderboard_.reserve(kRows);
     for (int i = 0; i < kRows; ++i)
         customLeaderboard_.emplace_back(i < static_cast<int>(names_.size()) ? names_[static_cast<size_t>(i)] : "",
                                         kPlaceholderScore);

@@ -1,8 +1,9 @@
 // LeaberboardPopulator from leaderboard.json: the rank at score 0, the bracket rows and the
 // built-in nicknames.
-#include <cctype>
+#include <cstdint>
 #include <string>
-#include <unordered_set>
+#include <string_view>
+#include <vector>
 
 #include "content/ContentJson.h"
 #include "features/LeaberboardPopulator.h"
@@ -14,6 +15,50 @@ constexpr size_t kMostNames = 2000;
 // Scores the number format can still write (its two-letter units end near 1e237).
 constexpr double kMostGold = 1e200;
 constexpr double kMostRank = 100000000;
+
+// Letters compared without their case, as the C locale folds them (ASCII only).
+char Folded(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
+
+uint32_t FoldedHash(std::string_view s) {
+    uint32_t h = 2166136261u;
+    for (char ch : s) h = (h ^ static_cast<unsigned char>(Folded(ch))) * 16777619u;
+    return h;
+}
+
+bool SameFolded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Folded(a[i]) != Folded(b[i])) return false;
+    return true;
+}
+
+// The nicknames read so far, found by their folded text: open addressing over their indices,
+// with room for twice the list, so a start reads the 500-odd names without a heap call each.
+class FoldedNames {
+public:
+    FoldedNames(const std::vector<std::string>& names, size_t most) : names_(names) {
+        size_t size = 16;
+        while (size < 2 * most) size *= 2;
+        slots_.assign(size, kEmpty);
+    }
+    // False when a name of the same folded text is there already; else the name at index is kept.
+    bool Insert(size_t index) {
+        const std::string_view name = names_[index];
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = FoldedHash(name) & mask;; at = (at + 1) & mask) {
+            if (slots_[at] == kEmpty) {
+                slots_[at] = static_cast<uint32_t>(index);
+                return true;
+            }
+            if (SameFolded(names_[slots_[at]], name)) return false;
+        }
+    }
+
+private:
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+    const std::vector<std::string>& names_;
+    std::vector<uint32_t> slots_;
+};
 }  // namespace
 
 void LeaberboardPopulator::Load(const content::Node& root) {
@@ -61,8 +106,7 @@ void LeaberboardPopulator::Load(const content::Node& root) {
     std::vector<std::string> names;
     names.reserve(list.Size());
     // Distinct however they are capitalised, so no two rows read alike.
-    std::unordered_set<std::string> seen;
-    seen.reserve(list.Size());
+    FoldedNames seen(names, list.Size());
     const auto nickname = [](content::Value v, const content::Ctx& c) {
         return content::TextIn(v, c, kNameChars);
     };
@@ -71,10 +115,8 @@ void LeaberboardPopulator::Load(const content::Node& root) {
         std::string name = content::ReadUnnamed(list[i], nickname, at);
         if (name.size() < 3) at().Fail("expected a nickname of at least 3 characters");
         if (name.front() == ' ' || name.back() == ' ') at().Fail("expected no space at either end");
-        std::string folded = name;
-        for (char& ch : folded) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        if (!seen.insert(folded).second) at().Fail("\"" + name + "\" is in the list twice");
         names.push_back(std::move(name));
+        if (!seen.Insert(i)) at().Fail("\"" + names.back() + "\" is in the list twice");
     }
 
     maxUsers = zeroRank;

@@ -59,7 +59,7 @@ void GridCell::EnableSelectedSprite(bool on) {
     if (selectedSprite) selectedSprite->SetActive(on);
 }
 
-int GridCell::GetIntID() const { return std::atoi(id.c_str() + std::string("GridCell_").size()); }
+int GridCell::GetIntID() const { return std::atoi(id.c_str() + (sizeof "GridCell_" - 1)); }
 
 void GridCell::SetTextLevel(const std::string* text) {
     if (!levelTxt) return;

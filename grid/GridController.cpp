@@ -22,7 +22,14 @@ const std::string kCellPrefix = "GridCell_";
 
 long CellNumber(const std::string& id) {
     if (id.compare(0, kCellPrefix.size(), kCellPrefix) != 0) return -1;
-    return std::strtol(id.c_str() + kCellPrefix.size(), nullptr, 10);
+    // A cell's own id, digits to its end, is read here: every lookup in the grid compares a few.
+    // Anything else is read as strtol reads it.
+    const size_t first = kCellPrefix.size();
+    long n = 0;
+    size_t i = first;
+    for (; i < id.size() && i - first < 18 && id[i] >= '0' && id[i] <= '9'; ++i) n = n * 10 + (id[i] - '0');
+    if (i > first && i == id.size()) return n;
+    return std::strtol(id.c_str() + first, nullptr, 10);
 }
 }  // namespace
 

@@ -7,7 +7,7 @@
 class TruckController;
 class Particles_Manager;
 
-struct Truck : engine::ComponentOf<Truck>, engine::TriggerListener {
+struct Truck final : engine::ComponentOf<Truck>, engine::TriggerListener {
     // World units per second at time scale 1.
     float speed = 3;
     TruckController* truckController = nullptr;

@@ -1,7 +1,9 @@
 // The road from its content file: waypoints, trigger areas, asphalt and the truck templates.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "economy/CalculationUtility.h"
 #include "engine/CatmullRom.h"
@@ -39,13 +41,19 @@ engine::SpriteColor Color(const content::Node& node, const std::string& key) {
 }
 
 std::vector<engine::Vec2> Points(const content::Node& root, const std::string& key, size_t least) {
-    const std::vector<content::Node> list = root.Array(key);
-    const Ctx c = root.ctx() / key;
-    if (list.size() < least) c.Fail("expected at least " + std::to_string(least) + " points");
-    if (list.size() > kMaxPoints) c.Fail("expected at most " + std::to_string(kMaxPoints) + " points");
+    // The points are read as values; a point's name ("loop[3]") is spelt out only for a bad one.
+    const content::Node field = root.Field(key);
+    const Ctx& c = field.ctx();
+    const content::Value list = content::Array(field.view(), c);
+    if (list.Size() < least) c.Fail("expected at least " + std::to_string(least) + " points");
+    if (list.Size() > kMaxPoints) c.Fail("expected at most " + std::to_string(kMaxPoints) + " points");
+    const auto point = [](content::Value v, const Ctx& at) {
+        return content::Vec2In(v, at, kWorld * -1.0f, kWorld);
+    };
     std::vector<engine::Vec2> out;
-    for (size_t i = 0; i < list.size(); ++i) {
-        out.push_back(list[i].AsVec2(kWorld * -1.0f, kWorld));
+    out.reserve(list.Size());
+    for (size_t i = 0; i < list.Size(); ++i) {
+        out.push_back(content::ReadUnnamed(list[i], point, [&] { return c[i]; }));
         if (i > 0 && out[i] == out[i - 1]) c[i].Fail("repeats the point before it");
     }
     return out;
@@ -75,10 +83,12 @@ TruckLook ReadLook(const content::Node& root) {
 std::vector<engine::Vec3> Curve(const std::vector<engine::Vec3>& pts, bool closed) {
     std::vector<engine::Vec3> out;
     const size_t segments = engine::CatmullRomSegments(pts.size(), closed);
+    out.reserve(1 + segments * 10);
     out.push_back(pts.front());
-    for (size_t s = 0; s < segments; ++s)
-        for (int j = 1; j <= 10; ++j)
-            out.push_back(engine::CatmullRomSegmentPoint(pts.data(), pts.size(), closed, s, j / 10.0f));
+    for (size_t s = 0; s < segments; ++s) {
+        const engine::CatmullRomQuad quad = engine::CatmullRomSegmentQuad(pts.data(), pts.size(), closed, s);
+        for (int j = 1; j <= 10; ++j) out.push_back(quad.At(j / 10.0f));
+    }
     return out;
 }
 
@@ -86,7 +96,9 @@ std::vector<engine::Vec3> Curve(const std::vector<engine::Vec3>& pts, bool close
 // that neighbours overlap at the bends.
 void LayAsphalt(engine::Scene& scene, engine::GameObject* parent, const std::vector<engine::Vec3>& curve,
                 const std::string& sprite, float width, float pieceLength, int order) {
-    std::vector<float> along{0};
+    std::vector<float> along;
+    along.reserve(curve.size());
+    along.push_back(0);
     for (size_t i = 1; i < curve.size(); ++i) along.push_back(along.back() + engine::Distance(curve[i - 1], curve[i]));
     const float total = along.back();
     if (total <= 0) return;
@@ -129,10 +141,20 @@ std::vector<engine::Vec3> ToVec3(const std::vector<engine::Vec2>& pts) {
 }  // namespace
 
 std::string TruckLook::SpriteFor(const std::string& pattern, int machineNumber) const {
-    std::string s = pattern;
-    const std::string key = "{n}";
-    for (size_t at = s.find(key); at != std::string::npos; at = s.find(key, at))
-        s.replace(at, key.size(), std::to_string(machineNumber));
+    // Every "{n}" of the pattern, left to right, becomes the number.
+    constexpr std::string_view key = "{n}";
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, machineNumber).ptr;
+    const std::string_view number(digits, static_cast<size_t>(end - digits));
+    std::string s;
+    s.reserve(pattern.size() + number.size());
+    size_t from = 0;
+    for (size_t at = pattern.find(key); at != std::string::npos; at = pattern.find(key, from)) {
+        s.append(pattern, from, at - from);
+        s.append(number);
+        from = at + key.size();
+    }
+    s.append(pattern, from);
     return s;
 }
 

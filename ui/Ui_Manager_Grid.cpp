@@ -2,7 +2,7 @@
 // parking slot is free, the next-machine bar and pictures, and the reveal's dialog.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 
 #include "economy/CalculationUtility.h"
 #include "economy/Game_Manager.h"
@@ -58,9 +58,12 @@ void Ui_Manager::RefreshNextDrillBar() {
     const float next = std::trunc(std::pow(2.0f, static_cast<float>(game_Manager->highestMachine)));
     const float f = static_cast<float>(gridController->currentcost) / next;
     game_Gui.nextDrillBar_Img->fillAmount = std::clamp(f, 0.0f, 1.0f);
+    // One decimal, as printf's "%.1f" writes it.
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f%%", static_cast<double>(std::min(f, 1.0f)) * 100.0);
-    game_Gui.nextDrillBar_Txt->text = buf;
+    char* end = std::to_chars(buf, buf + sizeof buf - 1, static_cast<double>(std::min(f, 1.0f)) * 100.0,
+                              std::chars_format::fixed, 1).ptr;
+    *end++ = '%';
+    game_Gui.nextDrillBar_Txt->text.assign(buf, end);
 }
 
 void Ui_Manager::RefreshNextDrillImages() {

@@ -3,6 +3,8 @@
 // (also on the game screen's leaderboard button), and the list scrolled to the player's row.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "economy/CalculationUtility.h"
 #include "engine/GameObject.h"
@@ -28,8 +30,8 @@ void Ui_Manager::InitializeLeaderboard() {
 
     lb.LeaderboardPanelsValues.clear();
     for (int i = 0; i < n; ++i) {
-        engine::GameObject* row = scene.Instantiate(*row1.gameObject(), content.gameObject());
-        row->name = "LeaderboardRow_" + std::to_string(i + 1);
+        std::string name = "LeaderboardRow_" + std::to_string(i + 1);
+        engine::GameObject* row = scene.Instantiate(*row1.gameObject(), std::move(name), content.gameObject());
         row->transform().SetLocalScale({1, 1, 1});
         row->SetActive(true);
         LeaderboardPanelValues v = Leaderboard_Gui::PartsOf(*row);

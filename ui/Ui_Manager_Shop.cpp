@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "economy/Game_Manager.h"
 #include "engine/GameObject.h"
@@ -84,8 +85,8 @@ void Ui_Manager::SetUpMachinesShop() {
 
     shop_Gui.machineRows.clear();
     for (int i = 0; i < n; ++i) {
-        engine::GameObject* row = scene.Instantiate(*row1.gameObject(), content.gameObject());
-        row->name = "Machine " + std::to_string(i + 1) + " Button ";
+        std::string name = "Machine " + std::to_string(i + 1) + " Button ";
+        engine::GameObject* row = scene.Instantiate(*row1.gameObject(), std::move(name), content.gameObject());
         row->transform().SetLocalScale({1, 1, 1});
         row->SetActive(true);
         auto* rt = row->GetComponent<engine::RectTransform>();
