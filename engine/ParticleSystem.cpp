@@ -32,16 +32,23 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Update() {
+    // Most emitters stand idle between effects: nothing to age and nothing to emit.
+    if (!emitting_ && particles_.empty()) return;
     if (!gameObject() || !gameObject()->scene()) return;
     const float dt = gameObject()->scene()->time().deltaTime();
+    const float fall = gravity * dt, life = lifetime;
+    // Most steps none reaches its lifetime: then the list stays as it is without a second pass.
+    bool expired = false;
     for (auto& p : particles_) {
         p.age += dt;
-        p.velocity.y -= gravity * dt;
+        p.velocity.y -= fall;
         p.offset = p.offset + p.velocity * dt;
+        expired |= p.age >= life;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                    [&](const Particle& p) { return p.age >= lifetime; }),
-                     particles_.end());
+    if (expired)
+        particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                        [life](const Particle& p) { return p.age >= life; }),
+                         particles_.end());
     if (!emitting_) return;
     elapsed_ += dt;
     owed_ += emissionRate * dt;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <typeinfo>
 
 #include "engine/GameObject.h"
@@ -36,7 +37,8 @@ void Physics2D::Refresh() {
     listeners_.assign(colliders_.size(), Listeners{});
 }
 
-WorldBound Physics2D::BoundOf(const Listed& l) {
+// Once for every mover and trigger each step: made in place in the step's loop.
+[[gnu::always_inline]] inline WorldBound Physics2D::BoundOf(const Listed& l) {
     switch (l.kind) {
         case Listed::Box: return static_cast<const BoxCollider2D*>(l.collider)->BoxCollider2D::Bound();
         case Listed::Circle: return static_cast<const CircleCollider2D*>(l.collider)->CircleCollider2D::Bound();
@@ -156,30 +158,51 @@ void Physics2D::Step() {
         const size_t n = awake_.size();
         live_.resize(n);
         movers_.resize(n);
-        moverX_.resize(n);
-        moverY_.resize(n);
-        moverReach_.resize(n);
-        near_.resize(n);
+        // With room for the far-off stand-ins that fill the movers up to a whole group of four.
+        moverX_.resize(n + 3);
+        moverY_.resize(n + 3);
+        moverReach_.resize(n + 3);
+        near_.resize(n + 3);
         triggers_.resize(n);
         shapes_.resize(n);
         shapedAt_.resize(n, 0);
     }
     ++stepCount_;
     uint32_t liveCount = 0, moverCount = 0, triggerCount = 0;
-    for (const Listed& l : awake_) {
-        Collider2D* c = l.collider;
-        const bool trigger = c->isTrigger;
-        if (!l.mover && !trigger) continue;
-        if (!c->enabled || l.object->IsDestroyed()) continue;  // active in hierarchy: it is awake
-        const WorldBound bound = BoundOf(l);
-        if (l.mover) {
-            moverX_[moverCount] = bound.center.x;
-            moverY_[moverCount] = bound.center.y;
-            moverReach_[moverCount] = bound.radius;
-            movers_[moverCount++] = {bound, liveCount};
+    {
+        // Written through these alone, so that the colliders and transforms read in between
+        // are not read again after every write.
+        Live* __restrict live = live_.data();
+        Near* __restrict movers = movers_.data();
+        Near* __restrict triggers = triggers_.data();
+        float* __restrict moverX = moverX_.data();
+        float* __restrict moverY = moverY_.data();
+        float* __restrict moverReach = moverReach_.data();
+        const Listed* const end = awake_.data() + awake_.size();
+        for (const Listed* it = awake_.data(); it != end; ++it) {
+            const Listed& l = *it;
+            Collider2D* c = l.collider;
+            const bool trigger = c->isTrigger;
+            if (!l.mover && !trigger) continue;
+            if (!c->enabled || l.object->IsDestroyed()) continue;  // active in hierarchy: it is awake
+            const WorldBound bound = BoundOf(l);
+            if (l.mover) {
+                moverX[moverCount] = bound.center.x;
+                moverY[moverCount] = bound.center.y;
+                moverReach[moverCount] = bound.radius;
+                movers[moverCount++] = {bound, liveCount};
+            }
+            if (trigger) triggers[triggerCount++] = {bound, liveCount};
+            live[liveCount++] = {c, l.object, l.index};
         }
-        if (trigger) triggers_[triggerCount++] = {bound, liveCount};
-        live_[liveCount++] = {c, l.object->id(), l.index};
+    }
+
+    // The movers' fields run on to a whole group of four, the rest standing too far off to be
+    // near anything: the loop below then has no odd ones left over.
+    const uint32_t moverGroups = (moverCount + 3) & ~3u;
+    for (uint32_t mi = moverCount; mi < moverGroups; ++mi) {
+        moverX_[mi] = moverY_[mi] = std::numeric_limits<float>::max();
+        moverReach_[mi] = 0;
     }
 
     current_.clear();
@@ -191,16 +214,20 @@ void Physics2D::Step() {
         const float* __restrict y = moverY_.data();
         const float* __restrict r = moverReach_.data();
         int32_t* __restrict near = near_.data();
-        for (uint32_t mi = 0; mi < moverCount; ++mi) {
+        int32_t anyNear = 0;
+        for (uint32_t mi = 0; mi < moverGroups; ++mi) {
             const float dx = x[mi] - tx, dy = y[mi] - ty, reach = r[mi] + tr;
             near[mi] = !(dx * dx + dy * dy > reach * reach);
+            anyNear |= near[mi];
         }
+        // Most steps no mover is anywhere near most triggers.
+        if (!anyNear) continue;
         for (uint32_t mi = 0; mi < moverCount; ++mi) {
             if (!near_[mi]) continue;
             const Near& m = movers_[mi];
             const Live& mover = live_[m.live];
             const Live& other = live_[t.live];
-            if (other.objectId == mover.objectId) continue;
+            if (other.object == mover.object) continue;
             if (!PairWanted(*mover.collider, *other.collider)) continue;
             // Circles inside both that overlap (clearly, past any rounding) make the shapes
             // overlap too; only the pairs in between need the shapes themselves.

@@ -57,7 +57,7 @@ private:
     // is both). The whole shapes of the few whose bounds meet are worked out once, when needed.
     struct Live {
         Collider2D* collider;
-        uint64_t objectId;
+        const GameObject* object;
         uint32_t listed;  // index in colliders_
     };
     struct Near {

@@ -122,8 +122,12 @@ void Tween::WriteVec(Vec3 v) {
         case Kind::Position:
         case Kind::LocalPosition: {
             if (axes_ != AxisAll) {
-                // One-axis moves leave the other axes to whoever else moves them.
-                Vec3 now = ReadVec();
+                // One-axis moves leave the other axes to whoever else moves them. The world
+                // position under a parent is the parent's point of the local one, the same
+                // numbers without working out the rest of this transform's world values.
+                const Transform* parent = transform_->parent();
+                Vec3 now = kind_ == Kind::Position && parent ? parent->TransformPoint(transform_->localPosition())
+                                                             : ReadVec();
                 if (!(axes_ & AxisX)) v.x = now.x;
                 if (!(axes_ & AxisY)) v.y = now.y;
                 if (!(axes_ & AxisZ)) v.z = now.z;
@@ -233,9 +237,22 @@ Vec3 Tween::PathPoint(float fraction, size_t& hint) const {
         if (holds(i + 1)) {
             ++i;
         } else {
-            i = static_cast<size_t>(std::upper_bound(table, table + n, s, [](float v, const PathSample& e) {
-                                        return v < e.arc;
-                                    }) - table);
+            const auto past = [](float v, const PathSample& e) { return v < e.arc; };
+            const PathSample* from = table;
+            const PathSample* to = table + n;
+            if (i < n && table[i].arc <= s) {
+                // Ahead of the hint (a look-ahead asked now and then): strides that double from
+                // there, then a search within the last one; the same entry, found sooner.
+                size_t known = i + 1;  // an entry not past s, when there is one
+                size_t stride = 1;
+                while (known + stride < n && table[known + stride].arc <= s) {
+                    known += stride;
+                    stride *= 2;
+                }
+                from = table + std::min(known + 1, n);
+                to = table + std::min(known + stride + 1, n);
+            }
+            i = static_cast<size_t>(std::upper_bound(from, to, s, past) - table);
             if (i >= n) return path_.closed ? points_.front() : points_.back();
         }
         hint = i;
@@ -272,6 +289,8 @@ bool Tween::PathHeading(float fraction, bool back, Vec3 here, Vec2& direction) {
     float ahead = back ? -path_.lookAhead : path_.lookAhead;
     float look = fraction + ahead;
     Vec3 from = here, to;
+    // Ahead of here on the way forward, so never behind the stretch here was found on.
+    if (!back && lookHint_ < arcHint_) lookHint_ = arcHint_;
     if (path_.closed) {
         to = PathPoint(look - std::floor(look), lookHint_);
     } else if (look > 1 || look < 0) {
@@ -324,7 +343,15 @@ void Tween::Step(float dt) {
         // Endless loops: keep the count small but its parity (the yoyo direction) unchanged.
         if (loops_ < 0 && completedLoops_ > (1 << 30)) completedLoops_ -= 1 << 30;
     }
-    Apply(static_cast<float>(position_ / duration));
+    const float fraction = static_cast<float>(position_ / duration);
+    if (kind_ == Kind::Path && ease_ == Ease::Linear) {
+        // The trucks' case, straight to the path: what Apply does for it, without the other kinds.
+        const bool back = Backward(completedLoops_);
+        const float x = back ? 1 - fraction : fraction;
+        ApplyPath(x > 0 ? (x < 1 ? x : 1.0f) : 0.0f, back);
+    } else {
+        Apply(fraction);
+    }
     if (onUpdate_) onUpdate_();
 }
 
