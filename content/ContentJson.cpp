@@ -111,6 +111,8 @@ std::shared_ptr<const Document> Document::Read(const std::string& path) {
     const size_t skip = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     if (!LeftToFullReader(text)) {
         // The fast reader works in place, on a copy: the full reader gets the text as it stands.
+        // Sixteen bytes to spare: a block read from an aligned address never passes the buffer's end.
+        doc->text_.reserve(text.size() - skip + 16);
         doc->text_.assign(text, skip);
         char* in = doc->text_.data();
         constexpr unsigned kValidated = kFast | rapidjson::kParseValidateEncodingFlag;
@@ -346,6 +348,38 @@ Node::Node(std::shared_ptr<const json> document, const json& value, Ctx ctx)
 Node::Node(std::shared_ptr<const void> document, Value value, Ctx ctx)
     : document_(std::move(document)), value_(value), ctx_(std::move(ctx)) {}
 
+Node::Node(std::shared_ptr<const void> document, Value value, std::shared_ptr<const Ctx> list, size_t index)
+    : document_(std::move(document)), value_(value), list_(std::move(list)), index_(index) {}
+
+const Ctx& Node::ctx() const {
+    if (list_) {
+        ctx_ = (*list_)[index_];
+        list_.reset();
+    }
+    return ctx_;
+}
+
+Value Node::Member(const std::string& key) const {
+    if (value_.IsObject())
+        if (const Value v = value_.Find(key)) return v;
+    return Require(value_, key, ctx());
+}
+
+int Node::AsInt(int lo, int hi) const {
+    const auto read = [&](Value v, const Ctx& c) { return IntIn(v, c, lo, hi); };
+    return ReadUnnamed(value_, read, [&] { return ctx(); });
+}
+
+engine::Vec2 Node::AsVec2(engine::Vec2 lo, engine::Vec2 hi) const {
+    const auto read = [&](Value v, const Ctx& c) { return Vec2In(v, c, lo, hi); };
+    return ReadUnnamed(value_, read, [&] { return ctx(); });
+}
+
+std::string Node::AsText(size_t maxChars, TextKind kind) const {
+    const auto read = [&](Value v, const Ctx& c) { return TextViewIn(v, c, maxChars, kind); };
+    return std::string(ReadUnnamed(value_, read, [&] { return ctx(); }));
+}
+
 const json& Node::value() const {
     if (const json* tree = value_.tree()) return *tree;
     if (!tree_) tree_ = std::make_shared<const json>(value_.ToTree());
@@ -355,7 +389,7 @@ const json& Node::value() const {
 bool Node::Has(const std::string& key) const { return static_cast<bool>(value_.Find(key)); }
 
 Node Node::Field(const std::string& key) const {
-    return Node(document_, Require(value_, key, ctx_), ctx_ / key);
+    return Node(document_, Member(key), ctx() / key);
 }
 
 Node Node::Object(const std::string& key) const {
@@ -365,18 +399,19 @@ Node Node::Object(const std::string& key) const {
 }
 
 std::vector<Node> Node::Array(const std::string& key) const {
-    const Ctx c = ctx_ / key;
-    const Value list = content::Array(Require(value_, key, ctx_), c);
+    const Value v = Member(key);
+    auto c = std::make_shared<const Ctx>(ctx() / key);
+    const Value list = content::Array(v, *c);
     std::vector<Node> out;
     out.reserve(list.Size());
-    for (size_t i = 0; i < list.Size(); ++i) out.push_back(Node(document_, list[i], c[i]));
+    for (size_t i = 0; i < list.Size(); ++i) out.push_back(Node(document_, list[i], c, i));
     return out;
 }
 
 // A field's reads run without its path, which is spelled out only for a value that is refused.
 double Node::Number(const std::string& key, double lo, double hi) const {
     const auto read = [&](Value v, const Ctx& c) { return NumberIn(v, c, lo, hi); };
-    return ReadUnnamed(Require(value_, key, ctx_), read, [&] { return ctx_ / key; });
+    return ReadUnnamed(Member(key), read, [&] { return ctx() / key; });
 }
 
 float Node::Float(const std::string& key, double lo, double hi) const {
@@ -385,25 +420,25 @@ float Node::Float(const std::string& key, double lo, double hi) const {
 
 int Node::Int(const std::string& key, int lo, int hi) const {
     const auto read = [&](Value v, const Ctx& c) { return IntIn(v, c, lo, hi); };
-    return ReadUnnamed(Require(value_, key, ctx_), read, [&] { return ctx_ / key; });
+    return ReadUnnamed(Member(key), read, [&] { return ctx() / key; });
 }
 
 bool Node::Bool(const std::string& key) const {
-    return ReadUnnamed(Require(value_, key, ctx_), content::Bool, [&] { return ctx_ / key; });
+    return ReadUnnamed(Member(key), content::Bool, [&] { return ctx() / key; });
 }
 
 engine::Vec2 Node::Vec2(const std::string& key, engine::Vec2 lo, engine::Vec2 hi) const {
     const auto read = [&](Value v, const Ctx& c) { return Vec2In(v, c, lo, hi); };
-    return ReadUnnamed(Require(value_, key, ctx_), read, [&] { return ctx_ / key; });
+    return ReadUnnamed(Member(key), read, [&] { return ctx() / key; });
 }
 
 std::string Node::Text(const std::string& key, size_t maxChars, TextKind kind) const {
     const auto read = [&](Value v, const Ctx& c) { return TextViewIn(v, c, maxChars, kind); };
-    return std::string(ReadUnnamed(Require(value_, key, ctx_), read, [&] { return ctx_ / key; }));
+    return std::string(ReadUnnamed(Member(key), read, [&] { return ctx() / key; }));
 }
 
 std::array<float, 4> Node::Rgba(const std::string& key) const {
-    const Value v = Require(value_, key, ctx_);
+    const Value v = Member(key);
     std::array<float, 4> f{};
     // Four good channels are taken at once; anything else is read one by one below.
     bool good = v.IsArray() && v.Size() == 4;
@@ -414,7 +449,7 @@ std::array<float, 4> Node::Rgba(const std::string& key) const {
         good = good && f[i] >= 0 && f[i] <= 1;
     }
     if (good) return f;
-    const Ctx c = ctx_ / key;
+    const Ctx c = ctx() / key;
     if (!v.IsArray() || v.Size() != 4) c.Fail("expected an array of four numbers (r, g, b, a)");
     for (size_t i = 0; i < 4; ++i) {
         f[i] = static_cast<float>(content::Number(v[i], c[i]));
@@ -424,7 +459,7 @@ std::array<float, 4> Node::Rgba(const std::string& key) const {
 }
 
 size_t Node::OneOf(const std::string& key, std::initializer_list<const char*> choices) const {
-    const Value v = Require(value_, key, ctx_);
+    const Value v = Member(key);
     size_t i = 0;
     if (v.IsString()) {
         const std::string_view s = v.AsStringView();
@@ -433,7 +468,7 @@ size_t Node::OneOf(const std::string& key, std::initializer_list<const char*> ch
             ++i;
         }
     }
-    const Ctx c = ctx_ / key;
+    const Ctx c = ctx() / key;
     String(v, c);
     std::string expected;
     i = 0;

@@ -17,6 +17,11 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+// The fast reader skips blanks and scans texts sixteen bytes at a time where the processor has
+// SSE2 (every x86-64 one); its document's text leaves room for the last block's read.
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/document.h>
 #include <string>
 #include <string_view>
@@ -178,7 +183,7 @@ public:
     Value view() const { return value_; }
     // The value as a JSON tree (made on first use when the fast reader read the file).
     const json& value() const;
-    const Ctx& ctx() const { return ctx_; }
+    const Ctx& ctx() const;
     bool Has(const std::string& key) const;
 
     // A field that must be there: an object, an array's elements, or the value as it stands.
@@ -199,18 +204,22 @@ public:
     size_t OneOf(const std::string& key, std::initializer_list<const char*> choices) const;
 
     // This value, when it is the node of an array element or a field taken whole.
-    int AsInt(int lo, int hi) const { return IntIn(value_, ctx_, lo, hi); }
-    engine::Vec2 AsVec2(engine::Vec2 lo, engine::Vec2 hi) const { return Vec2In(value_, ctx_, lo, hi); }
-    std::string AsText(size_t maxChars, TextKind kind = TextKind::Name) const {
-        return TextIn(value_, ctx_, maxChars, kind);
-    }
+    int AsInt(int lo, int hi) const;
+    engine::Vec2 AsVec2(engine::Vec2 lo, engine::Vec2 hi) const;
+    std::string AsText(size_t maxChars, TextKind kind = TextKind::Name) const;
 
 private:
     Node(std::shared_ptr<const void> document, Value value, Ctx ctx);
+    // An element of an array: its place is spelled out from the array's only when asked for.
+    Node(std::shared_ptr<const void> document, Value value, std::shared_ptr<const Ctx> list, size_t index);
+    // The member that must be there; ctx() is spelled out only when it is not.
+    Value Member(const std::string& key) const;
 
     std::shared_ptr<const void> document_;  // keeps the value's file alive
     Value value_;
-    Ctx ctx_;
+    mutable Ctx ctx_;
+    mutable std::shared_ptr<const Ctx> list_;  // the array's place while ctx_ is not spelled out
+    size_t index_ = 0;
     mutable std::shared_ptr<const json> tree_;  // value() of a value of the fast reader
 };
 
