@@ -16,6 +16,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -89,7 +90,7 @@ public:
     // copy at once instead of from its second frame on.
     void SetStillFrames(bool still) { stillFrames_ = still; }
     // Pixels held by the software renderer's scaled copies and ground picture.
-    size_t softwareCacheBytes() const { return softBytes_ + groundBytes_; }
+    size_t softwareCacheBytes() const { return softBytes_ + groundBytes_ + scratchBytes_; }
 
     SDL_Renderer* sdl() const { return renderer_; }
     SpriteAtlas& atlas() { return atlas_; }
@@ -121,6 +122,10 @@ private:
     void DrawSpriteOf(const engine::SpriteRenderer& sprite, const engine::Transform& t, float alpha);
     // Software: the bars, the backdrop and the first `covered` world items in one copy.
     bool DrawGround(size_t& covered);
+    // The ground picture onto the output (ow x oh), less what an opaque panel will cover.
+    void CopyGround(int ow, int oh);
+    // An opaque texture (no blending) copied at its size, through SDL's plain copy.
+    void CopyOpaque(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst);
     void DrawParticles(const engine::ParticleSystem& ps, engine::Vec3 emitter);
     // Dims: full-screen black rects over the world or the canvases below them. On the software
     // renderer they are not blended over everything under them; what is under them is drawn
@@ -195,9 +200,28 @@ private:
     bool TurnedQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[4], float u0, float v0, float u1, float v1,
                     SDL_Color col);
     SDL_Texture* TurnedCopy(const SoftKey& k, SoftEntry** entry);
+    // A big picture turned into a scratch texture of its own (its w x h corner), made again only
+    // when its angle changes; null when it cannot be made.
+    SDL_Texture* ScratchTurn(const SoftKey& k, int& w, int& h);
+    // What is kept of a picture from a texture that is gone (a line of text let go) goes too.
+    void ForgetTurnsOf(SDL_Texture* gone);
+    struct Scratch {
+        SoftKey key{};
+        SDL_Texture* texture = nullptr;
+        int texW = 0, texH = 0;  // the texture's size, room for the picture at any angle
+        int w = 0, h = 0;        // the turned picture's
+        uint64_t lastUsed = 0;
+    };
+    std::array<Scratch, 4> scratch_{};
+    size_t scratchBytes_ = 0;
     // The key's picture turned into its bounding box (bw x bh), straight colours, untinted.
     bool TurnPixels(const SoftKey& k, std::vector<uint32_t>& out, int& bw, int& bh);
+    // The key's picture at its size, upright, alpha-weighted, in a clear border of one pixel.
+    bool WeightedSource(const SoftKey& k, std::vector<uint32_t>& pm);
     std::vector<uint32_t> turnMid_, turnWeighted_, turnOut_;  // the turn's buffers, kept while in use
+    // A big picture's weighted source (see TurnPixels) and its key, with no turn and no tint.
+    std::vector<uint32_t> bigSource_;
+    SoftKey bigSourceKey_{};
     uint64_t turnUsed_ = 0;
     bool CopyTurned(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[4], float u0, float v0, float u1, float v1,
                     SDL_Color col);

@@ -28,6 +28,8 @@ constexpr uint64_t kKeepFrames = 1800;
 constexpr int kBuildsPerFrame = 48;
 constexpr int kTurnAtOncePixels = 160 * 160, kCopyAtOncePixels = 256 * 128;
 constexpr size_t kMinBudgetBytes = 2u << 20, kMaxBudgetBytes = 32u << 20;
+// Opaque copies at least this big are made to take SDL's plain copy (see CopyOpaque).
+constexpr int kPlainCopyPixels = 64 * 64;
 
 uint64_t Mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -109,7 +111,11 @@ bool Renderer::AxisCopy(SDL_Texture* page, int access, const SDL_Rect& src, cons
     if (access == SDL_TEXTUREACCESS_STREAMING) {
         const SoftKey k{page, src.x, src.y, src.w, src.h, dst.w, dst.h, ux, uy, vx, vy, 0, argb};
         if (SDL_Texture* copy = ScaledCopy(k, src.w * src.h <= kCopyAtOncePixels)) {
-            SDL_RenderCopy(renderer_, copy, nullptr, &dst);
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            if (SDL_GetTextureBlendMode(copy, &mode) == 0 && mode == SDL_BLENDMODE_NONE)
+                CopyOpaque(copy, {0, 0, dst.w, dst.h}, dst);
+            else
+                SDL_RenderCopy(renderer_, copy, nullptr, &dst);
             return true;
         }
     }
@@ -352,6 +358,23 @@ bool Renderer::TurnedQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[
     }
     const SoftKey k{r.texture, src.x, src.y, src.w, src.h, static_cast<int>(std::lround(l1)),
                     static_cast<int>(std::lround(l2)), 0, 0, 0, mirrored ? -1 : 0, turn, Argb(col)};
+    // A big picture in a frame of play gets no copy per angle: one that keeps turning (a spinning
+    // wheel, at a new angle nearly every frame) would fill the budget with them and push out
+    // everything else's. It is turned into a scratch picture of its own instead, the same pixels;
+    // with every scratch taken in this frame, it gets its copies after all.
+    if (k.dw * k.dh > kTurnAtOncePixels && !eager_ && !stillFrames_ && frame_ > 0) {
+        auto made = soft_.find(k);
+        int w = 0, h = 0;
+        SDL_Texture* t = made == soft_.end() || !made->second.texture ? ScratchTurn(k, w, h) : nullptr;
+        if (t) {
+            Flush();
+            const SDL_Rect from{0, 0, w, h};
+            const SDL_Rect dst{static_cast<int>(std::lround(cx - w * 0.5f)), static_cast<int>(std::lround(cy - h * 0.5f)),
+                               w, h};
+            SDL_RenderCopy(renderer_, t, &from, &dst);
+            return true;
+        }
+    }
     SoftEntry* e = nullptr;
     SDL_Texture* tex = TurnedCopy(k, &e);
     // No copy yet (or no room for one): the renderer's own turned copy, never the textured
@@ -407,6 +430,51 @@ SDL_Texture* Renderer::TurnedCopy(const SoftKey& k, SoftEntry** entry) {
     return t;
 }
 
+SDL_Texture* Renderer::ScratchTurn(const SoftKey& k, int& w, int& h) {
+    // The picture's own scratch when it has one at this angle, else the one drawn longest ago;
+    // none when all of them are drawn in this frame (the picture gets copies per angle then).
+    Scratch* slot = nullptr;
+    for (Scratch& s : scratch_) {
+        if (s.texture && s.key == k) {
+            s.lastUsed = frame_;
+            w = s.w, h = s.h;
+            return s.texture;
+        }
+        if (!slot || s.lastUsed < slot->lastUsed) slot = &s;
+    }
+    if (slot->texture && slot->lastUsed == frame_) return nullptr;
+    int bw = 0, bh = 0;
+    if (!TurnPixels(k, turnOut_, bw, bh)) return nullptr;
+    if (k.color != 0xFFFFFFFF) BakeTint(turnOut_.data(), turnOut_.size(), k.color);
+    // Made big enough for the picture at any angle, so that it serves all of a turn.
+    if (!slot->texture || slot->texW < bw || slot->texH < bh) {
+        if (slot->texture) SDL_DestroyTexture(slot->texture);
+        scratchBytes_ -= static_cast<size_t>(slot->texW) * slot->texH * 4;
+        const int side = static_cast<int>(std::ceil(std::hypot(static_cast<float>(k.dw), static_cast<float>(k.dh)))) + 3;
+        slot->texW = std::max(side, bw), slot->texH = std::max(side, bh);
+        slot->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, slot->texW,
+                                          slot->texH);
+        if (!slot->texture) {
+            slot->texW = slot->texH = 0;
+            return nullptr;
+        }
+        scratchBytes_ += static_cast<size_t>(slot->texW) * slot->texH * 4;
+        SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect rect{0, 0, bw, bh};
+    SDL_UpdateTexture(slot->texture, &rect, turnOut_.data(), bw * 4);
+    slot->key = k;
+    slot->w = w = bw, slot->h = h = bh;
+    slot->lastUsed = frame_;
+    return slot->texture;
+}
+
+void Renderer::ForgetTurnsOf(SDL_Texture* gone) {
+    if (bigSourceKey_.texture == gone) bigSourceKey_ = {};
+    for (Scratch& s : scratch_)
+        if (s.texture && s.key.texture == gone) s.key = {};
+}
+
 bool Renderer::ReadCopy(const SoftEntry& e, std::vector<uint32_t>& out) {
     void* px = nullptr;
     int pitch = 0;
@@ -419,8 +487,7 @@ bool Renderer::ReadCopy(const SoftEntry& e, std::vector<uint32_t>& out) {
     return true;
 }
 
-bool Renderer::TurnPixels(const SoftKey& k, std::vector<uint32_t>& out, int& bw, int& bh) {
-    turnUsed_ = frame_;
+bool Renderer::WeightedSource(const SoftKey& k, std::vector<uint32_t>& pm) {
     // The picture at its size on screen, upright, with its colours weighted by their alpha so
     // that the turn can blend neighbours without dark fringes.
     // Into buffers kept from turn to turn: big ones would come fresh from the system every time.
@@ -438,7 +505,6 @@ bool Renderer::TurnPixels(const SoftKey& k, std::vector<uint32_t>& out, int& bw,
     }
     // Weighted, with a clear border of one pixel all round, so that the look-ups need no checks.
     const int pw = k.dw + 2, ph = k.dh + 2;
-    std::vector<uint32_t>& pm = turnWeighted_;
     pm.assign(static_cast<size_t>(pw) * ph, 0);
     for (int y = 0; y < k.dh; ++y) {
         // A mirrored picture is turned upside down first, then turned the other way round.
@@ -453,6 +519,23 @@ bool Renderer::TurnPixels(const SoftKey& k, std::vector<uint32_t>& out, int& bw,
         }
     }
     SDL_FreeSurface(mid);
+    return true;
+}
+
+bool Renderer::TurnPixels(const SoftKey& k, std::vector<uint32_t>& out, int& bw, int& bh) {
+    turnUsed_ = frame_;
+    // A big picture turning (a spinning wheel) keeps its upright, weighted picture from turn to
+    // turn: only the turn is made again.
+    const bool big = k.dw * k.dh > kTurnAtOncePixels;
+    SoftKey source = k;
+    source.turn = 0, source.color = 0;
+    const int pw = k.dw + 2;
+    std::vector<uint32_t>& pm = big ? bigSource_ : turnWeighted_;
+    if (!big || !(bigSourceKey_ == source) || pm.empty()) {
+        bigSourceKey_ = {};
+        if (!WeightedSource(k, pm)) return false;
+        if (big) bigSourceKey_ = source;
+    }
 
     // Turned about its centre into its bounding box: each pixel looks back into the picture.
     const float rad = static_cast<float>(k.turn * kTurnStep) * (3.14159265f / 180.0f);
@@ -488,6 +571,11 @@ bool Renderer::TurnPixels(const SoftKey& k, std::vector<uint32_t>& out, int& bw,
             // Four clear neighbours stay clear; four opaque ones need no division by their alpha
             // (the blend of four 255s is 255, and 255 / 255 leaves the colours as they are).
             if ((p0 | p1 | p2 | p3) == 0) continue;
+            // Four equal opaque neighbours (inside a patch of one colour) blend to themselves.
+            if (p0 == p1 && p0 == p2 && p0 == p3 && p0 >> 24 == 255) {
+                o[x] = p0;
+                continue;
+            }
             const uint32_t c = mix(mix(p0, p1, fx), mix(p2, p3, fx), fy);
             if ((p0 & p1 & p2 & p3) >> 24 == 255) {
                 o[x] = c;
@@ -578,9 +666,48 @@ bool Renderer::DrawGround(size_t& covered) {
         SDL_SetRenderTarget(renderer_, previous);
         groundSig_ = sig;
     }
-    SDL_RenderCopy(renderer_, ground_, nullptr, nullptr);
+    CopyGround(ow, oh);
     covered = n;
     return true;
+}
+
+void Renderer::CopyGround(int ow, int oh) {
+    // The middle of the biggest opaque panel of this frame (a dialog) is left out: the panel
+    // paints every pixel of it over the ground anyway. Its rect is cut inwards to whole pixels.
+    SDL_Rect hole{0, 0, 0, 0};
+    for (const auto& [at, rect] : occluders_) {
+        const engine::Vec2 a = Out({rect.x, rect.y}), b = Out({rect.x + rect.w, rect.y + rect.h});
+        const int x0 = std::max(0, static_cast<int>(std::ceil(a.x))), y0 = std::max(0, static_cast<int>(std::ceil(a.y)));
+        const int x1 = std::min(ow, static_cast<int>(std::floor(b.x))), y1 = std::min(oh, static_cast<int>(std::floor(b.y)));
+        if (x1 > x0 && y1 > y0 && (x1 - x0) * (y1 - y0) > hole.w * hole.h) hole = {x0, y0, x1 - x0, y1 - y0};
+    }
+    // A small one saves less than the three more copies cost.
+    if (hole.w * hole.h < ow * oh / 16) {
+        CopyOpaque(ground_, {0, 0, ow, oh}, {0, 0, ow, oh});
+        return;
+    }
+    const SDL_Rect around[4] = {{0, 0, ow, hole.y},
+                                {0, hole.y + hole.h, ow, oh - hole.y - hole.h},
+                                {0, hole.y, hole.x, hole.h},
+                                {hole.x + hole.w, hole.y, ow - hole.x - hole.w, hole.h}};
+    for (const SDL_Rect& r : around)
+        if (r.w > 0 && r.h > 0) CopyOpaque(ground_, r, r);
+}
+
+void Renderer::CopyOpaque(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst) {
+    // SDL copies rows that start on 16-byte boundaries (both sides, and both strides) with
+    // streaming stores, which go around the caches: the copy runs at the speed of memory, and
+    // whatever is blended over it next reads it back from memory too, several times slower than
+    // a plain copy. The first column goes on its own; the rest, one pixel on, is copied plainly.
+    if (src.w != dst.w || src.h != dst.h || dst.w < 2 || dst.w * dst.h < kPlainCopyPixels || (src.x & 3) != 0 ||
+        (dst.x & 3) != 0) {
+        SDL_RenderCopy(renderer_, t, &src, &dst);
+        return;
+    }
+    const SDL_Rect src0{src.x, src.y, 1, src.h}, dst0{dst.x, dst.y, 1, dst.h};
+    const SDL_Rect src1{src.x + 1, src.y, src.w - 1, src.h}, dst1{dst.x + 1, dst.y, dst.w - 1, dst.h};
+    SDL_RenderCopy(renderer_, t, &src0, &dst0);
+    SDL_RenderCopy(renderer_, t, &src1, &dst1);
 }
 
 size_t Renderer::SoftBudget() const {
@@ -612,8 +739,19 @@ void Renderer::TrimSoftCopies(size_t budget) {
 
 void Renderer::EndSoftwareFrame() {
     // The turn's buffers go once they have been idle for a second.
-    if (frame_ - turnUsed_ > 60 && !turnMid_.empty())
-        for (auto* v : {&turnMid_, &turnWeighted_, &turnOut_}) std::vector<uint32_t>().swap(*v);
+    if (frame_ - turnUsed_ > 60 && !turnMid_.empty()) {
+        for (auto* v : {&turnMid_, &turnWeighted_, &turnOut_, &bigSource_}) std::vector<uint32_t>().swap(*v);
+        bigSourceKey_ = {};
+    }
+    // Scratch turns go once their picture has not shown for a second.
+    for (Scratch& s : scratch_) {
+        if (s.texture && frame_ - s.lastUsed > 60) {
+            SDL_DestroyTexture(s.texture);
+            scratchBytes_ -= static_cast<size_t>(s.texW) * s.texH * 4;
+            s = Scratch{};
+            released_ = true;
+        }
+    }
     ++frame_;
     builtThisFrame_ = 0;
     if (softBytes_ > SoftBudget()) TrimSoftCopies(SoftBudget() * 3 / 4);
@@ -645,6 +783,10 @@ void Renderer::ReleaseSoftware() {
         if (e.texture) SDL_DestroyTexture(e.texture);
     soft_.clear();
     softBytes_ = 0;
+    for (Scratch& s : scratch_)
+        if (s.texture) SDL_DestroyTexture(s.texture);
+    scratch_ = {};
+    scratchBytes_ = 0;
     if (ground_) SDL_DestroyTexture(ground_);
     ground_ = nullptr;
     groundBytes_ = 0;

@@ -399,3 +399,91 @@ TEST(RendererShadows, AShadowMadeFromItsBodysTurnIsTheShadowTurnedOnItsOwn) {
     // The shadow is there at all: some pixels are darker than the ground around them.
     EXPECT_NE(std::count(alone.begin(), alone.end(), alone.front()), static_cast<long>(alone.size()));
 }
+
+// An opaque dialog over the game: what its middle hides (its share of the ground picture, the
+// world under it) is not drawn, and the frame is the one drawn whole, pixel for pixel.
+TEST(RendererOcclusion, AnOpaqueDialogHidesWhatIsUnderItWithoutChangingAPixel) {
+    const SDL_Color tint{0x26, 0x36, 0x4A, 255};
+    auto draw = [&](bool asWidget) {
+        Canvas canvas;
+        engine::Scene scene;
+        // In the ground picture, across the dialog's edge; over it, one sprite under the dialog's
+        // middle and one across its edge.
+        Box(scene, {-4, 2, 0}, {0, 0, 1, 1}, 3, 2).sortingOrder = -1;
+        Box(scene, {0, 0, 0}, {1, 0, 0, 1});
+        Box(scene, {3.5f, -3, 0}, {0, 1, 0, 1}, 1.5f, 1.5f);
+        engine::GameObject* root = CanvasRoot(scene);
+        engine::GameObject* dialog =
+            Panel(scene, root, {60, 210}, {960, 1500}, {tint.r / 255.0f, tint.g / 255.0f, tint.b / 255.0f, 1});
+        dialog->GetComponent<engine::Image>()->sprite = "dialog";
+        const engine::Rect rect = engine::CanvasRect(*dialog);
+        // Drawn whole: the dialog as an overlay over the finished frame, hiding nothing.
+        if (!asWidget) dialog->SetActive(false);
+        SDL_Renderer* sdl = canvas.renderer().sdl();
+        for (int frame = 0; frame < 3; ++frame) {
+            // A pixel a frame leaves out shows this.
+            SDL_SetRenderDrawColor(sdl, 255, 0, 255, 255);
+            SDL_RenderClear(sdl);
+            canvas.Draw(scene);
+            if (!asWidget) {
+                canvas.renderer().DrawSprite("dialog", rect, tint);
+                canvas.renderer().Flush();
+                SDL_RenderFlush(sdl);
+            }
+        }
+        std::vector<int> px;
+        px.reserve(1080 * 1920 * 3);
+        for (int y = 0; y < 1920; ++y)
+            for (int x = 0; x < 1080; ++x) {
+                const Pixel p = canvas.At(x, y);
+                px.insert(px.end(), {p.r, p.g, p.b});
+            }
+        return px;
+    };
+    const std::vector<int> hiding = draw(true), whole = draw(false);
+    ASSERT_EQ(hiding.size(), whole.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < hiding.size(); ++i) differ += hiding[i] != whole[i];
+    EXPECT_EQ(differ, 0u);
+}
+
+// A big picture turning every frame (the spin wheel) is turned afresh for each frame: it comes
+// out as a single still frame (a screenshot) shows it, pixel for pixel.
+TEST(RendererTurns, ABigPictureTurningEveryFrameLooksAsInAStillFrame) {
+    auto wheelAt = [](float degrees, bool still) {
+        Canvas canvas;
+        engine::Scene scene;
+        engine::SpriteRenderer& wheel = Box(scene, {0, 0, 0}, {1, 0.8f, 0.6f, 1}, 3, 3);
+        wheel.sprite = "spin_wheel_8";
+        wheel.sortingOrder = 10;
+        engine::Transform& t = wheel.gameObject()->transform();
+        if (still) {
+            canvas.renderer().SetStillFrames(true);
+        } else {
+            // The renderer's very first frame makes every copy at once: the wheel comes in on the
+            // second, and turns as it does in the middle of a spin.
+            wheel.enabled = false;
+            canvas.Draw(scene);
+            wheel.enabled = true;
+            for (int frame = 4; frame > 0; --frame) {
+                t.SetLocalRotationZ(degrees - frame * 11.7f);
+                canvas.Draw(scene);
+            }
+        }
+        t.SetLocalRotationZ(degrees);
+        canvas.Draw(scene);
+        std::vector<int> px;
+        for (int y = 960 - 300; y < 960 + 300; ++y)
+            for (int x = 540 - 300; x < 540 + 300; ++x) {
+                const Pixel p = canvas.At(x, y);
+                px.insert(px.end(), {p.r, p.g, p.b});
+            }
+        return px;
+    };
+    for (float degrees : {23.4f, 61.0f, 200.0f}) {
+        SCOPED_TRACE(degrees);
+        const std::vector<int> turning = wheelAt(degrees, false), still = wheelAt(degrees, true);
+        EXPECT_TRUE(turning == still);
+        EXPECT_NE(std::count(still.begin(), still.end(), still.front()), static_cast<long>(still.size()));
+    }
+}
