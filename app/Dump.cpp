@@ -1,5 +1,10 @@
 #include "app/Dump.h"
 
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
 #include "app/GameScene.h"
 #include "economy/Game_Manager.h"
 #include "economy/MachineValues.h"
@@ -61,13 +66,17 @@ json WidgetJson(const engine::GameObject& obj) {
     return w;
 }
 
+// The widgets of the dump by name, in the order the dump lists them; each is made into JSON only
+// as it is written, so that the dump never holds all of them as a tree (a few megabytes).
+using Widgets = std::map<std::string, const engine::GameObject*>;
+
 // The parts of each shop row, as "ShopRow_N.field" (N from 1 in level order).
-void AddShopRows(Game_Manager& gm, json& widgets) {
+void AddShopRows(Game_Manager& gm, Widgets& widgets) {
     for (size_t i = 0; i < gm.MachinesValues.size(); ++i) {
         const MachineValues& e = gm.MachinesValues[i];
         const std::string row = "ShopRow_" + std::to_string(i + 1) + ".";
         auto add = [&](const char* field, const engine::Component* c) {
-            if (c) widgets[row + field] = WidgetJson(*c->gameObject());
+            if (c) widgets[row + field] = c->gameObject();
         };
         add("panel_Img", e.panel_Img);
         add("buy_Btn", e.buy_Btn);
@@ -82,24 +91,24 @@ void AddShopRows(Game_Manager& gm, json& widgets) {
 }
 
 // The parts of the leaderboard's rows, as "LeaderboardRow_N.field" (N the rank).
-void AddLeaderboardRows(const Leaderboard_Gui& board, json& widgets) {
+void AddLeaderboardRows(const Leaderboard_Gui& board, Widgets& widgets) {
     for (size_t i = 0; i < board.LeaderboardPanelsValues.size(); ++i) {
         const LeaderboardPanelValues& v = board.LeaderboardPanelsValues[i];
         const std::string row = "LeaderboardRow_" + std::to_string(i + 1) + ".";
-        widgets[row + "panel_Img"] = WidgetJson(*v.panel_Img->gameObject());
-        widgets[row + "number_Txt"] = WidgetJson(*v.number_Txt->gameObject());
-        widgets[row + "name_Txt"] = WidgetJson(*v.name_Txt->gameObject());
-        widgets[row + "gold_Txt"] = WidgetJson(*v.gold_Txt->gameObject());
+        widgets[row + "panel_Img"] = v.panel_Img->gameObject();
+        widgets[row + "number_Txt"] = v.number_Txt->gameObject();
+        widgets[row + "name_Txt"] = v.name_Txt->gameObject();
+        widgets[row + "gold_Txt"] = v.gold_Txt->gameObject();
     }
 }
 
 // The parts of the shop's upgrade rows, as "BoostRow_N.field" (N from 1 in the rows' order).
-void AddBoostRows(const Shop_Gui& shop, json& widgets) {
+void AddBoostRows(const Shop_Gui& shop, Widgets& widgets) {
     for (size_t i = 0; i < shop.BoostsValuesComponents.size(); ++i) {
         const BoostValuesComponents& c = shop.BoostsValuesComponents[i];
         const std::string row = "BoostRow_" + std::to_string(i + 1) + ".";
         auto add = [&](const char* field, const engine::GameObject* o) {
-            if (o) widgets[row + field] = WidgetJson(*o);
+            if (o) widgets[row + field] = o;
         };
         add("buy_Btn", c.buy_Btn->gameObject());
         add("price_Txt", c.price_Txt->gameObject());
@@ -196,9 +205,8 @@ json SpinJson(GameScene& game) {
     return spin;
 }
 
-}  // namespace
-
-nlohmann::json DumpState(GameScene& game) {
+// All of the dump but its widgets, which go to widgets.
+json DumpAllButWidgets(GameScene& game, Widgets& widgets) {
     Game_Manager& gm = game.game();
     json out;
     out["time"] = game.scene().time().time();
@@ -259,12 +267,10 @@ nlohmann::json DumpState(GameScene& game) {
     out["trucks"] = trucks;
     out["log"] = engine::Log::Lines();
 
-    json widgets = json::object();
-    for (const auto& [name, obj] : game.widgets().all()) widgets[name] = WidgetJson(*obj);
+    for (const auto& [name, obj] : game.widgets().all()) widgets[name] = obj;
     AddShopRows(gm, widgets);
     AddBoostRows(game.ui().shop_Gui, widgets);
     AddLeaderboardRows(game.ui().leaderboard_Gui, widgets);
-    out["widgets"] = widgets;
     // The place as last counted (at start and at each opening of the leaderboard), zero-based.
     const LeaberboardPopulator& board = game.leaderboard();
     out["leaderboard"] = {{"rows", board.GetLeaderboard().size()}, {"myPos", board.GetMyPos()},
@@ -298,4 +304,107 @@ nlohmann::json DumpState(GameScene& game) {
     // Commits of the save since the start: one player action, one flush.
     out["flushes"] = game.store().CommitCount();
     return out;
+}
+
+// The dump's text, laid out as nlohmann's dump lays out the whole (compact for a negative indent),
+// handed on a piece at a time. Text values hold no line breaks of their own (they are written
+// escaped), so a value's own dump indented by its depth is its part of the whole.
+class DumpWriter {
+public:
+    DumpWriter(int indent, const std::function<void(const std::string&)>& write) : indent_(indent), write_(write) {}
+    // An object: its members follow (each a Member and its value), then Close.
+    void Open() {
+        text_ += '{';
+        empty_.push_back(true);
+    }
+    void Member(const std::string& key) {
+        if (!empty_.back()) text_ += ',';
+        empty_.back() = false;
+        Break(empty_.size());
+        text_ += json(key).dump();
+        text_ += indent_ < 0 ? ":" : ": ";
+    }
+    void Close() {
+        const bool empty = empty_.back();
+        empty_.pop_back();
+        if (!empty) Break(empty_.size());
+        text_ += '}';
+        Hand();
+    }
+    // The value of the member just named.
+    void Value(const json& v) {
+        if (indent_ < 0) {
+            text_ += v.dump();
+        } else {
+            const size_t pad = static_cast<size_t>(indent_) * empty_.size();
+            for (char c : v.dump(indent_)) {
+                text_ += c;
+                if (c == '\n') text_.append(pad, ' ');
+            }
+        }
+        Hand();
+    }
+    void Finish() {
+        if (!text_.empty()) write_(text_);
+        text_.clear();
+    }
+
+private:
+    void Break(size_t depth) {
+        if (indent_ < 0) return;
+        text_ += '\n';
+        text_.append(static_cast<size_t>(indent_) * depth, ' ');
+    }
+    void Hand() {
+        if (text_.size() >= kPiece) Finish();
+    }
+    static constexpr size_t kPiece = 64 * 1024;
+    const int indent_;
+    const std::function<void(const std::string&)>& write_;
+    std::string text_;
+    std::vector<bool> empty_;  // of each object open, whether it has no member yet
+};
+
+}  // namespace
+
+nlohmann::json DumpState(GameScene& game) {
+    Widgets widgets;
+    json out = DumpAllButWidgets(game, widgets);
+    json all = json::object();
+    for (const auto& [name, obj] : widgets) all[name] = WidgetJson(*obj);
+    out["widgets"] = std::move(all);
+    return out;
+}
+
+void WriteDump(GameScene& game, int indent, const std::function<void(const std::string&)>& write) {
+    Widgets widgets;
+    const json out = DumpAllButWidgets(game, widgets);
+    DumpWriter w(indent, write);
+    w.Open();
+    // The widgets among the other members in the order of their names, each made as it is written.
+    bool placed = false;
+    const auto writeWidgets = [&] {
+        w.Member("widgets");
+        w.Open();
+        for (const auto& [name, obj] : widgets) {
+            w.Member(name);
+            w.Value(WidgetJson(*obj));
+        }
+        w.Close();
+        placed = true;
+    };
+    for (const auto& [key, value] : out.items()) {
+        if (!placed && key > "widgets") writeWidgets();
+        w.Member(key);
+        w.Value(value);
+    }
+    if (!placed) writeWidgets();
+    w.Close();
+    w.Finish();
+}
+
+std::string DumpText(GameScene& game, int indent) {
+    std::string text;
+    WriteDump(game, indent, [&text](const std::string& piece) { text += piece; });
+    return text;
 }

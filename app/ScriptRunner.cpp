@@ -407,12 +407,19 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
 // the commands can read it before deciding on the next one.
 void ScriptRunner::Dump(const std::string& file, int line) {
     if (file != "-") {
-        WriteWhole(file, DumpState(game_).dump(1) + "\n", line, "dump");
+        WriteWhole(file, DumpText(game_, 1) + "\n", line, "dump");
         return;
     }
-    const std::string text = DumpState(game_).dump() + "\n";
-    errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+    // Written as it is made: the whole line is never held at once.
+    bool written = true;
+    const auto write = [&written](const std::string& piece) {
+        if (!written) return;
+        errno = 0;
+        written = std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+    };
+    WriteDump(game_, -1, write);
+    write("\n");
+    if (!written || std::fflush(stdout) != 0)
         throw ScriptWriteError(line, "dump: cannot write to standard output" + Reason());
 }
 

@@ -119,16 +119,18 @@ private:
     bool ok_ = true;
 };
 
-// The whole file mapped read-only; unmapped when the last page that points into it lets go.
-std::shared_ptr<const void> MapFile(const std::string& path, size_t* size) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+// The whole file mapped read-only; unmapped when the last page that points into it lets go. The
+// file stays open in source, for the pages that read their rows from it.
+std::shared_ptr<const void> MapFile(const std::string& path, size_t* size, std::shared_ptr<const ArtFile>* source) {
+    auto file = std::make_shared<ArtFile>();
+    file->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file->fd < 0) return nullptr;
     struct stat st {};
     void* at = MAP_FAILED;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
+    if (::fstat(file->fd, &st) == 0 && st.st_size > 0)
+        at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, file->fd, 0);
     if (at == MAP_FAILED) return nullptr;
+    *source = std::move(file);
     *size = static_cast<size_t>(st.st_size);
     const size_t bytes = *size;
     return std::shared_ptr<const void>(at, [bytes](const void* p) { ::munmap(const_cast<void*>(p), bytes); });
@@ -214,7 +216,8 @@ std::optional<SpriteArt> SpriteArt::LoadBaked(const std::string& file, const std
     const std::optional<Stamp> moduleStamp = StampOf(module);
     if (file.empty() || !moduleStamp) return std::nullopt;
     size_t size = 0;
-    const std::shared_ptr<const void> mapping = MapFile(file, &size);
+    std::shared_ptr<const ArtFile> source;
+    const std::shared_ptr<const void> mapping = MapFile(file, &size, &source);
     if (!mapping) return std::nullopt;
     Reader r(static_cast<const uint8_t*>(mapping.get()), size);
     char magic[sizeof kMagic] = {};
@@ -246,6 +249,8 @@ std::optional<SpriteArt> SpriteArt::LoadBaked(const std::string& file, const std
         p.mapped = r.Skip(p.bytes());
         if (!p.mapped) return std::nullopt;
         p.file = mapping;
+        p.source = source;
+        p.offset = static_cast<uint64_t>(p.mapped - static_cast<const uint8_t*>(mapping.get()));
     }
     const uint32_t sprites = r.Value<uint32_t>();
     if (!r.ok() || sprites > 100000) return std::nullopt;

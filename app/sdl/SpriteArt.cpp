@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -175,7 +176,7 @@ ArtSprite SpriteArt::Place(const std::string& name, int bw, int bh, int border, 
         shelfH_ = 0;
     }
     if (pages_.empty() || shelfY_ + h > kPageSize) {
-        pages_.push_back({kPageSize, 0, {}, nullptr, nullptr});
+        pages_.push_back({kPageSize, 0, {}, nullptr, nullptr, nullptr, 0});
         shelfX_ = shelfY_ = shelfH_ = 0;
     }
     ArtPage& page = pages_.back();
@@ -224,6 +225,36 @@ void SpriteArt::ReleasePage(size_t i) {
     if (p.mapped) ForgetMapped(p.mapped, p.mapped + p.bytes());
     p.mapped = nullptr;
     p.file.reset();
+    p.source.reset();
+}
+
+ArtFile::~ArtFile() {
+    if (fd >= 0) ::close(fd);
+}
+
+bool SpriteArt::ReadRows(size_t i, int firstRow, int lastRow, int firstCol, int lastCol, uint8_t* out,
+                         size_t pitch) const {
+    const ArtPage& p = pages_.at(i);
+    if (firstRow < 0 || firstCol < 0 || lastRow >= p.h || lastCol >= p.w || firstRow > lastRow || firstCol > lastCol)
+        return false;
+    const size_t rowBytes = static_cast<size_t>(lastCol - firstCol + 1) * 4;
+    for (int y = firstRow; y <= lastRow; ++y) {
+        uint8_t* to = out + static_cast<size_t>(y - firstRow) * pitch;
+        const size_t at = (static_cast<size_t>(y) * p.w + firstCol) * 4;
+        if (!p.source) {
+            const uint8_t* px = p.pixels();
+            if (!px) return false;
+            std::memcpy(to, px + at, rowBytes);
+            continue;
+        }
+        for (size_t done = 0; done < rowBytes;) {
+            const ssize_t n = ::pread(p.source->fd, to + done, rowBytes - done, static_cast<off_t>(p.offset + at + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += static_cast<size_t>(n);
+        }
+    }
+    return true;
 }
 
 void SpriteArt::ReleaseRows(size_t i, int first, int last) const {

@@ -70,12 +70,21 @@ struct ArtAlias {
     Rgba tint;
 };
 
+// The build's art file, open for reading (closed with the last page that reads from it).
+struct ArtFile {
+    int fd = -1;
+    ~ArtFile();
+};
+
 struct ArtPage {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;  // straight alpha, w * 4 bytes a row
     // Read from the build's file: the pixels stay in the mapped file (kept open by file), rgba is empty.
     const uint8_t* mapped = nullptr;
     std::shared_ptr<const void> file;
+    // The same file open for reading, and where the page's pixels start in it.
+    std::shared_ptr<const ArtFile> source;
+    uint64_t offset = 0;
     const uint8_t* pixels() const { return mapped ? mapped : rgba.empty() ? nullptr : rgba.data(); }
     size_t bytes() const { return static_cast<size_t>(w) * h * 4; }
 };
@@ -122,6 +131,11 @@ public:
     // Lets go of rows first to last of a page read from the build's file once they are no longer
     // needed (the rest stays); safe beside work on the page's other rows. Painted pages keep theirs.
     void ReleaseRows(size_t i, int first, int last) const;
+    // Columns firstCol to lastCol of rows firstRow to lastRow of a page into out (pitch bytes a row).
+    // A page of the build's file is read from the file, which brings none of it into this process's
+    // memory: a read through the mapping maps the system's whole cached block of the file around it
+    // (up to megabytes), if only for a moment. False when the file cannot be read.
+    bool ReadRows(size_t i, int firstRow, int lastRow, int firstCol, int lastCol, uint8_t* out, size_t pitch) const;
     // Pixels of one sprite, row by row (tests and tools).
     std::vector<uint8_t> Pixels(const ArtSprite& s) const;
 

@@ -40,9 +40,16 @@ float SourceRow(int h, int sh, int y) {
     return std::max(0.0f, (y + 0.5f) * fy - 0.5f);
 }
 
+// Where column x of the smaller page (sw columns of the page's w) samples, the same way.
+float SourceColumn(int w, int sw, int x) {
+    const float fx = static_cast<float>(w) / sw;
+    return std::max(0.0f, (x + 0.5f) * fx - 0.5f);
+}
+
 // Columns [colBegin, colEnd) of rows [rowBegin, rowEnd) go to out, whose first row and column they are.
+// rgba holds the page from row rowOrigin and column colOrigin on (all of it when both are 0).
 void ShrinkRows(int w, int h, const uint8_t* rgba, int pitch, int sw, int sh, uint8_t* out, int outPitch,
-                int rowBegin, int rowEnd, int colBegin, int colEnd) {
+                int rowBegin, int rowEnd, int colBegin, int colEnd, int rowOrigin = 0, int colOrigin = 0) {
     const float fx = static_cast<float>(w) / sw;
     // Where each column samples, the same on every row.
     struct Column {
@@ -52,15 +59,16 @@ void ShrinkRows(int w, int h, const uint8_t* rgba, int pitch, int sw, int sh, ui
     for (int x = colBegin; x < colEnd; ++x) {
         const float u = std::max(0.0f, (x + 0.5f) * fx - 0.5f);
         const int x0 = std::min(static_cast<int>(u), w - 1), x1 = std::min(x0 + 1, w - 1);
-        columns[static_cast<size_t>(x)] = {static_cast<uint32_t>(x0) * 4, static_cast<uint32_t>(x1) * 4,
+        columns[static_cast<size_t>(x)] = {static_cast<uint32_t>(x0 - colOrigin) * 4,
+                                           static_cast<uint32_t>(x1 - colOrigin) * 4,
                                            static_cast<uint32_t>((u - x0) * 256)};
     }
     for (int y = rowBegin; y < rowEnd; ++y) {
         const float v = SourceRow(h, sh, y);
         const int y0 = std::min(static_cast<int>(v), h - 1), y1 = std::min(y0 + 1, h - 1);
         const uint32_t wy = static_cast<uint32_t>((v - y0) * 256);
-        const uint8_t* top = rgba + static_cast<size_t>(y0) * pitch;
-        const uint8_t* bottom = rgba + static_cast<size_t>(y1) * pitch;
+        const uint8_t* top = rgba + static_cast<size_t>(y0 - rowOrigin) * pitch;
+        const uint8_t* bottom = rgba + static_cast<size_t>(y1 - rowOrigin) * pitch;
         auto* row = reinterpret_cast<uint32_t*>(out + static_cast<size_t>(y - rowBegin) * outPitch);
         for (int x = colBegin; x < colEnd; ++x) {
             const Column& c = columns[static_cast<size_t>(x)];
@@ -436,14 +444,27 @@ void SpriteAtlas::MakePiece(Region& r) {
         void* px = nullptr;
         int pitch = 0;
         SDL_Texture* t = LockedTexture(renderer_, w, h, &px, &pitch);
-        // A few rows at a time, the page's file rows leaving memory after each band: reading maps in
-        // more than it reads (the system maps the file's cached block around each read, from 64 KiB
-        // up to megabytes), so all of the page's rows go, not only the band's, and a tall picture
-        // never has its whole span of the page in memory at once.
+        // A few rows at a time: the part of the page a band samples is read from the file into a
+        // small buffer (reading it through the mapping would map the system's cached block of the
+        // file around it, from 64 KiB up to megabytes, if only until the rows are let go).
         constexpr int kBand = 32;
+        // The page's columns the piece samples (and one more either side), the same for every band.
+        const int col0 = std::clamp(static_cast<int>(SourceColumn(p.w, sw, piece.x0)) - 1, 0, p.w - 1);
+        const int col1 = std::clamp(static_cast<int>(SourceColumn(p.w, sw, piece.x1 - 1)) + 2, 0, p.w - 1);
+        const size_t bandPitch = static_cast<size_t>(col1 - col0 + 1) * 4;
+        std::vector<uint8_t> band;
         for (int y = piece.y0; y < piece.y1; y += kBand) {
             const int end = std::min(piece.y1, y + kBand);
             uint8_t* rows = static_cast<uint8_t*>(px) + static_cast<size_t>(y - piece.y0) * pitch;
+            const int row0 = std::clamp(static_cast<int>(SourceRow(p.h, sh, y)) - 1, 0, p.h - 1);
+            const int row1 = std::clamp(static_cast<int>(SourceRow(p.h, sh, end - 1)) + 2, 0, p.h - 1);
+            band.resize(static_cast<size_t>(row1 - row0 + 1) * bandPitch);
+            if (art_->ReadRows(static_cast<size_t>(piece.page), row0, row1, col0, col1, band.data(), bandPitch)) {
+                ShrinkRows(p.w, p.h, band.data(), static_cast<int>(bandPitch), sw, sh, rows, pitch, y, end, piece.x0,
+                           piece.x1, row0, col0);
+                continue;
+            }
+            // The file cannot be read: through the mapping, the page's rows let go after each band.
             ShrinkRows(p.w, p.h, p.pixels(), p.w * 4, sw, sh, rows, pitch, y, end, piece.x0, piece.x1);
             art_->ReleaseRows(static_cast<size_t>(piece.page), 0, p.h - 1);
         }
