@@ -59,4 +59,25 @@ TEST(ReadAhead, EachReaderGetsWhatItWouldHaveReadItself) {
     fs::remove_all(dir);
 }
 
+TEST(ReadAhead, AReaderThatSharesTheWorkStillGetsEveryFileAsItIs) {
+    // Many files taken in order, fast: the reader reads from the back while the helper reads from the
+    // front, and whoever read a file, its taker gets the file's own value or message.
+    const fs::path dir = fs::temp_directory_path() / ("rigmerge-read-shared-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::vector<std::string> paths;
+    for (int i = 0; i < 40; ++i) {
+        paths.push_back((dir / ("f" + std::to_string(i) + ".json")).string());
+        std::ofstream out(paths.back());
+        if (i == 7 || i == 33) out << "{\"broken\": [" << i;
+        else out << "{\"n\": " << i << ", \"items\": [" << std::string(2000, ' ') << "\"x\"]}";
+    }
+    for (int round = 0; round < 20; ++round) {
+        content::ReadAhead early(paths);
+        for (size_t i = 0; i < paths.size(); ++i)
+            ASSERT_EQ(Shown([&] { return early.Take(i); }), Shown([&] { return content::Document::Read(paths[i]); }))
+                << "file " << i << ", round " << round;
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace
