@@ -147,7 +147,6 @@ std::string TruckLook::SpriteFor(const std::string& pattern, int machineNumber) 
     const char* end = std::to_chars(digits, digits + sizeof digits, machineNumber).ptr;
     const std::string_view number(digits, static_cast<size_t>(end - digits));
     std::string s;
-    s.reserve(pattern.size() + number.size());
     size_t from = 0;
     for (size_t at = pattern.find(key); at != std::string::npos; at = pattern.find(key, from)) {
         s.append(pattern, from, at - from);

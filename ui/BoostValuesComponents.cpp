@@ -2,7 +2,7 @@
 #include "ui/BoostValuesComponents.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 #include "economy/CalculationUtility.h"
 #include "economy/Game_Manager.h"
@@ -16,11 +16,12 @@
 #include "ui/Ui_Manager.h"
 
 namespace {
-// Shortest general form of a single-precision value: "10", "-45".
+// Shortest general form of a single-precision value: "10", "-45" (printf's "%.7g").
 std::string General(float v) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
-    return buf;
+    char* end =
+        std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::general, 7).ptr;
+    return std::string(buf, end);
 }
 }  // namespace
 

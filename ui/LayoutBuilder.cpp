@@ -122,7 +122,9 @@ engine::Color ColorOf(Value v, const Ctx& ctx) {
                 if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') return (c | 0x20) - 'a' + 10;
                 ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
             };
-            const auto hex = [&](size_t i) { return static_cast<float>(digit(i) * 16 + digit(i + 1)) / 255.0f; };
+            const auto hex = [&](size_t i) {
+                return static_cast<float>(digit(i) * 16 + digit(i + 1)) / 255.0f;
+            };
             const float r = hex(1), g = hex(3), b = hex(5);
             return {r, g, b, s.size() == 9 ? hex(7) : 1.0f};
         }

@@ -29,6 +29,7 @@ void Ui_Manager::InitializeLeaderboard() {
     content.sizeDelta.y = std::abs(y1) + size.y * 0.5f + 20 + static_cast<float>(n - 1) * spacing;
 
     lb.LeaderboardPanelsValues.clear();
+    lb.LeaderboardPanelsValues.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         std::string name = "LeaderboardRow_" + std::to_string(i + 1);
         engine::GameObject* row = scene.Instantiate(*row1.gameObject(), std::move(name), content.gameObject());

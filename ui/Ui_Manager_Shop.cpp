@@ -84,6 +84,7 @@ void Ui_Manager::SetUpMachinesShop() {
     content.sizeDelta.y = std::abs(y1) + h * 0.5f + 20 + static_cast<float>(std::max(n - 1, 0)) * spacing;
 
     shop_Gui.machineRows.clear();
+    shop_Gui.machineRows.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         std::string name = "Machine " + std::to_string(i + 1) + " Button ";
         engine::GameObject* row = scene.Instantiate(*row1.gameObject(), std::move(name), content.gameObject());

@@ -78,7 +78,8 @@ TEST(ContentJson, NamedFieldsNameTheirWholePathWhenRefused) {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("rigmerge-content-" + std::to_string(::getpid()) + ".json");
     std::ofstream(file) << R"({"road": {"width": 0.9, "tag": "EndPoint", "tint": [1, 0.5, 0, 1],
-        "points": [[0, 0], [1, "x"]], "order": 10, "sprite": "road", "shadow": 3}})";
+        "points": [[0, 0], [1, "x"]], "order": 10, "sprite": "road", "shadow": 3,
+        "rows": [{"cars": 2}, {"cars": "two", "side": {"left": true}}]}})";
     const content::Node road = content::Node::File(file.string()).Object("road");
     struct Case {
         const char* what;
@@ -102,6 +103,21 @@ TEST(ContentJson, NamedFieldsNameTheirWholePathWhenRefused) {
              points[1].AsVec2({-1, -1}, {1, 1});
          }, "\"road.points[1][1]\": expected a number"},
         {"text", [&] { EXPECT_EQ(road.Text("sprite", 8), "road"); }, ""},
+        {"field of an element", [&] { EXPECT_EQ(road.Array("rows")[0].Int("cars", 0, 4), 2); }, ""},
+        {"bad field of an element", [&] { road.Array("rows")[1].Int("cars", 0, 4); },
+         "\"road.rows[1].cars\": expected a whole number"},
+        {"bad field of a copied element", [&] {
+             const content::Node row = road.Array("rows")[1];
+             row.Bool("cars");
+         }, "\"road.rows[1].cars\": expected true or false"},
+        {"missing field of an element", [&] { road.Array("rows")[0].Object("side"); },
+         "\"road.rows[0].side\": missing"},
+        {"object within an element", [&] {
+             const content::Node side = road.Array("rows")[1].Object("side");
+             EXPECT_TRUE(side.Bool("left"));
+             EXPECT_EQ(side.ctx().path, "road.rows[1].side");
+             side.Int("left", 0, 1);
+         }, "\"road.rows[1].side.left\": expected a whole number"},
     };
     for (const auto& c : cases) {
         const std::string got = Refusal(c.read);
@@ -152,7 +168,8 @@ TEST(ContentJson, TextsAreCheckedAtEveryByteWhateverTheirLength) {
             s.replace(at, 1, "\xC3\x9C");
             EXPECT_EQ(content::TextIn(json(s), ctx, length), s) << at << " of " << length;
             const std::string over = Refusal([&] { content::TextIn(json(s), ctx, length - 1); });
-            EXPECT_NE(over.find("found " + std::to_string(length)), std::string::npos) << at << " of " << length;
+            EXPECT_NE(over.find("found " + std::to_string(length)), std::string::npos)
+                << at << " of " << length;
         }
     }
 }

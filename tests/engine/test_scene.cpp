@@ -197,6 +197,19 @@ TEST(Scene, InstantiateMakesAnIndependentDeepCopy) {
     EXPECT_EQ(copy->GetComponentInChildren<Marker>(), copyBar->GetComponent<Marker>());
 }
 
+TEST(Scene, InstantiatingUnderANameNamesTheCopyAlone) {
+    Scene scene;
+    GameObject* templ = scene.CreateObject("row");
+    scene.CreateObject("label", templ);
+    GameObject* holder = scene.CreateObject("list");
+    GameObject* copy = scene.Instantiate(*templ, "row_7", holder);
+    EXPECT_EQ(copy->name, "row_7");
+    EXPECT_EQ(copy->parent(), holder);
+    ASSERT_EQ(copy->childCount(), 1);
+    EXPECT_EQ(copy->GetChild(0)->name, "label");
+    EXPECT_EQ(templ->name, "row");
+}
+
 TEST(Scene, InstantiatingUnderTheTemplateItselfCopiesOnce) {
     Scene scene;
     GameObject* templ = scene.CreateObject("t");

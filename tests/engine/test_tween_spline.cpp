@@ -31,6 +31,23 @@ TEST(CatmullRom, PassesThroughEveryControlPoint) {
     }
 }
 
+TEST(CatmullRom, ASegmentsQuadGivesItsPointsExactly) {
+    // The road samples each segment from its four points; its polyline must be the spline's own.
+    for (bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed" : "open");
+        const Vec3* points = kPoints.data();
+        const size_t n = kPoints.size();
+        for (size_t s = 0; s < CatmullRomSegments(n, closed); ++s) {
+            const engine::CatmullRomQuad quad = engine::CatmullRomSegmentQuad(points, n, closed, s);
+            for (float u : {0.0f, 0.1f, 0.35f, 0.9f, 1.0f}) {
+                const Vec3 want = engine::CatmullRomSegmentPoint(points, n, closed, s, u);
+                const Vec3 got = quad.At(u);
+                EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z) << s << ", " << u;
+            }
+        }
+    }
+}
+
 TEST(CatmullRom, SegmentIsSmoothAcrossControlPoints) {
     // The tangent at p1 is (p2 - p0) / 2 on both sides of the joint: compare one-sided slopes.
     Vec3 p0{0, 0, 0}, p1{2, 3, 0}, p2{5, 1, 0}, p3{7, 4, 0};
