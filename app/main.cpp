@@ -14,6 +14,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 #include "app/FrontEnd.h"
 #include "app/GameScene.h"
@@ -26,6 +27,7 @@
 #include "ui/Ui_Manager.h"
 
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #define RIGMERGE_WARMS_HEAP 1
@@ -33,12 +35,50 @@
 
 namespace {
 
-// Building the scene fills about a megabyte and a half of fresh heap, page by page, each page a fault
-// of its own. Grown here in one go and its pages filled in one call, the start takes them ready. The
-// blocks go back to the heap, all but the last: held for the run, it keeps the freed run of pages from
-// being handed back to the system at once.
-void WarmHeap() {
 #ifdef RIGMERGE_WARMS_HEAP
+// Whether the kernel hands out huge pages to memory that asks for them.
+bool HugePagesOnRequest() {
+    char mode[64] = {};
+    FILE* f = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
+    if (!f) return false;
+    const size_t n = std::fread(mode, 1, sizeof mode - 1, f);
+    std::fclose(f);
+    const std::string_view text(mode, n);
+    return text.find("[always]") != std::string_view::npos || text.find("[madvise]") != std::string_view::npos;
+}
+
+// The heap is grown past its next 2 MiB boundary by one block with a small one held above it, the
+// two huge pages above the boundary are asked for, and the block is cut back to its head below the
+// boundary, which stays taken (address room only: nothing writes to it). The start's allocations
+// then run from the boundary upwards and take each huge page with one fault. False, with the heap
+// as it was, when the block cannot be placed so.
+bool WarmHeapWithHugePages() {
+    constexpr std::uintptr_t kHuge = 2u << 20, kSpan = 2 * kHuge, kSlack = 256 * 1024;
+    const std::uintptr_t top = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    const std::uintptr_t boundary = (top + kHuge - 1) & ~(kHuge - 1);
+    const std::size_t size = boundary + kSpan + kSlack - top;
+    // The block comes from the heap's top, not from a mapping of its own.
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(size + kHuge));
+    char* const block = static_cast<char*>(std::malloc(size));
+    void* const held = block ? std::malloc(64) : nullptr;
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(block);
+    if (!held || at + 256 > boundary || at + size < boundary + kSpan ||
+        madvise(reinterpret_cast<void*>(boundary), kSpan, MADV_HUGEPAGE) != 0) {
+        std::free(held);
+        std::free(block);
+        return false;
+    }
+    // Cut in place: the rest, from just below the boundary, is free for the start.
+    void* const head = std::realloc(block, boundary - at - 128);
+    static_cast<void>(head);
+    return true;
+}
+
+// Without huge pages: the heap is grown by about a megabyte and a half in one go and its pages filled
+// in one call, instead of one fault a page. The blocks go back to the heap, all but the last: held
+// for the run, it keeps the freed run of pages from being handed back to the system at once.
+void WarmHeapPageByPage() {
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
 #endif
@@ -55,9 +95,17 @@ void WarmHeap() {
     const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(before) + page - 1) & ~(page - 1);
     const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(after) & ~(page - 1);
-    // An older kernel refuses the advice; the pages then come one fault at a time, as before.
+    // An older kernel refuses the advice; the pages then come one fault at a time.
     if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
     for (std::size_t i = 0; i + 1 < n; ++i) std::free(blocks[i]);
+}
+#endif
+
+// Building the scene fills about two megabytes of fresh heap, page by page, each page a fault of its
+// own (2 to 3 microseconds each on a virtual machine): the headless start readies them first.
+void WarmHeap() {
+#ifdef RIGMERGE_WARMS_HEAP
+    if (!HugePagesOnRequest() || !WarmHeapWithHugePages()) WarmHeapPageByPage();
 #endif
 }
 
