@@ -121,6 +121,7 @@ void Renderer::Draw(const engine::Scene& scene) {
     text_.EndFrame();
     // Copies of the lines just let go go with them: a new line may come at the same address.
     const auto& gone = text_.released();
+    for (SDL_Texture* line : gone) ForgetTurnsOf(line);
     for (auto it = soft_.begin(); !gone.empty() && it != soft_.end();) {
         if (std::find(gone.begin(), gone.end(), it->first.texture) == gone.end()) {
             ++it;

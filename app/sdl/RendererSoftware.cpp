@@ -369,8 +369,8 @@ bool Renderer::TurnedQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[
         if (t) {
             Flush();
             const SDL_Rect from{0, 0, w, h};
-            const SDL_Rect dst{static_cast<int>(std::lround(cx - w * 0.5f)), static_cast<int>(std::lround(cy - h * 0.5f)),
-                               w, h};
+            const SDL_Rect dst{static_cast<int>(std::lround(cx - w * 0.5f)),
+                               static_cast<int>(std::lround(cy - h * 0.5f)), w, h};
             SDL_RenderCopy(renderer_, t, &from, &dst);
             return true;
         }
@@ -450,10 +450,11 @@ SDL_Texture* Renderer::ScratchTurn(const SoftKey& k, int& w, int& h) {
     if (!slot->texture || slot->texW < bw || slot->texH < bh) {
         if (slot->texture) SDL_DestroyTexture(slot->texture);
         scratchBytes_ -= static_cast<size_t>(slot->texW) * slot->texH * 4;
-        const int side = static_cast<int>(std::ceil(std::hypot(static_cast<float>(k.dw), static_cast<float>(k.dh)))) + 3;
+        const float diagonal = std::hypot(static_cast<float>(k.dw), static_cast<float>(k.dh));
+        const int side = static_cast<int>(std::ceil(diagonal)) + 3;
         slot->texW = std::max(side, bw), slot->texH = std::max(side, bh);
-        slot->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, slot->texW,
-                                          slot->texH);
+        slot->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                          slot->texW, slot->texH);
         if (!slot->texture) {
             slot->texW = slot->texH = 0;
             return nullptr;
@@ -677,8 +678,10 @@ void Renderer::CopyGround(int ow, int oh) {
     SDL_Rect hole{0, 0, 0, 0};
     for (const auto& [at, rect] : occluders_) {
         const engine::Vec2 a = Out({rect.x, rect.y}), b = Out({rect.x + rect.w, rect.y + rect.h});
-        const int x0 = std::max(0, static_cast<int>(std::ceil(a.x))), y0 = std::max(0, static_cast<int>(std::ceil(a.y)));
-        const int x1 = std::min(ow, static_cast<int>(std::floor(b.x))), y1 = std::min(oh, static_cast<int>(std::floor(b.y)));
+        const int x0 = std::max(0, static_cast<int>(std::ceil(a.x)));
+        const int y0 = std::max(0, static_cast<int>(std::ceil(a.y)));
+        const int x1 = std::min(ow, static_cast<int>(std::floor(b.x)));
+        const int y1 = std::min(oh, static_cast<int>(std::floor(b.y)));
         if (x1 > x0 && y1 > y0 && (x1 - x0) * (y1 - y0) > hole.w * hole.h) hole = {x0, y0, x1 - x0, y1 - y0};
     }
     // A small one saves less than the three more copies cost.
@@ -695,12 +698,13 @@ void Renderer::CopyGround(int ow, int oh) {
 }
 
 void Renderer::CopyOpaque(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst) {
-    // SDL copies rows that start on 16-byte boundaries (both sides, and both strides) with
-    // streaming stores, which go around the caches: the copy runs at the speed of memory, and
-    // whatever is blended over it next reads it back from memory too, several times slower than
-    // a plain copy. The first column goes on its own; the rest, one pixel on, is copied plainly.
-    if (src.w != dst.w || src.h != dst.h || dst.w < 2 || dst.w * dst.h < kPlainCopyPixels || (src.x & 3) != 0 ||
-        (dst.x & 3) != 0) {
+    // SDL's software renderer copies rows that start on 16-byte boundaries (both sides, and both
+    // strides) with streaming stores, which go around the caches: the copy runs at the speed of
+    // memory, and whatever is blended over it next reads it back from memory too, several times
+    // slower than a plain copy. The first column goes on its own; the rest, one pixel on, is
+    // copied plainly.
+    if (!software_ || src.w != dst.w || src.h != dst.h || dst.w < 2 || dst.w * dst.h < kPlainCopyPixels ||
+        (src.x & 3) != 0 || (dst.x & 3) != 0) {
         SDL_RenderCopy(renderer_, t, &src, &dst);
         return;
     }

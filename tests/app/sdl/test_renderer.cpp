@@ -413,8 +413,8 @@ TEST(RendererOcclusion, AnOpaqueDialogHidesWhatIsUnderItWithoutChangingAPixel) {
         Box(scene, {0, 0, 0}, {1, 0, 0, 1});
         Box(scene, {3.5f, -3, 0}, {0, 1, 0, 1}, 1.5f, 1.5f);
         engine::GameObject* root = CanvasRoot(scene);
-        engine::GameObject* dialog =
-            Panel(scene, root, {60, 210}, {960, 1500}, {tint.r / 255.0f, tint.g / 255.0f, tint.b / 255.0f, 1});
+        const engine::Color color{tint.r / 255.0f, tint.g / 255.0f, tint.b / 255.0f, 1};
+        engine::GameObject* dialog = Panel(scene, root, {60, 210}, {960, 1500}, color);
         dialog->GetComponent<engine::Image>()->sprite = "dialog";
         const engine::Rect rect = engine::CanvasRect(*dialog);
         // Drawn whole: the dialog as an overlay over the finished frame, hiding nothing.
