@@ -47,7 +47,7 @@ void ReadAhead::Work() {
     // The helper takes the files from the front; the reader, while it would wait, from the back.
     while (!stop_) {
         while (front_ < back_ && states_[front_] != State::Waiting) ++front_;
-        if (front_ == back_) break;
+        if (front_ >= back_) break;
         states_[front_] = State::Reading;
         ReadOne(front_, lock);
     }
