@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/Component.h"
@@ -50,6 +51,14 @@ public:
 };
 
 class Transform;
+
+namespace colliders_detail {
+// v == Vec2{}, read from the bits (both zero, of either sign): every bound asks it of its
+// collider's offset each step, and this costs less than the two float comparisons.
+inline bool IsZero(Vec2 v) {
+    return ((std::bit_cast<uint32_t>(v.x) | std::bit_cast<uint32_t>(v.y)) << 1) == 0;
+}
+}  // namespace colliders_detail
 
 // What a collider covers in the world at one moment.
 struct WorldShape {
@@ -106,7 +115,8 @@ struct BoxCollider2D : ComponentOf<BoxCollider2D, Collider2D> {
         const Vec3 scale = t.lossyScale();
         const float hx = 0.5f * std::fabs(size.x * scale.x), hy = 0.5f * std::fabs(size.y * scale.y);
         // With no offset the centre is the position, which needs no rotation (nor its heading).
-        const Vec2 center = offset == Vec2{} ? t.position().xy() : t.TransformPoint(offset).xy();
+        const Vec2 center =
+            colliders_detail::IsZero(offset) ? t.position().xy() : t.TransformPoint(offset).xy();
         // The half diagonal reaches the corners however the box turns (a hair over, for the
         // rounding); the half of the shorter side stays inside.
         return {center, std::sqrt(hx * hx + hy * hy) * 1.0001f, std::min(hx, hy)};
@@ -120,7 +130,8 @@ struct CircleCollider2D : ComponentOf<CircleCollider2D, Collider2D> {
         const Transform& t = gameObject()->transform();
         const Vec3 scale = t.lossyScale();
         const float r = radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
-        const Vec2 center = offset == Vec2{} ? t.position().xy() : t.TransformPoint(offset).xy();
+        const Vec2 center =
+            colliders_detail::IsZero(offset) ? t.position().xy() : t.TransformPoint(offset).xy();
         return {center, r, r};
     }
 };

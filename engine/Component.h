@@ -67,12 +67,16 @@ public:
 
     // False for components known not to override Update: the scene skips them each step.
     bool updates() const { return updates_; }
+    // True while Update has nothing to do until the component's own calls give it work again
+    // (an emitter with no particles left): the scene passes it by without the call.
+    bool resting() const { return resting_; }
     // True for a RectTransform: its object is laid out on the canvas.
     bool placesByRect() const { return placesByRect_; }
 
 protected:
     bool updates_ = true;
     bool placesByRect_ = false;
+    bool resting_ = false;
 
 private:
     friend class GameObject;

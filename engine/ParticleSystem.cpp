@@ -9,6 +9,7 @@
 namespace engine {
 
 void ParticleSystem::Play() {
+    resting_ = false;
     emitting_ = true;
     elapsed_ = 0;
     owed_ = 0;
@@ -32,8 +33,12 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Update() {
-    // Most emitters stand idle between effects: nothing to age and nothing to emit.
-    if (!emitting_ && particles_.empty()) return;
+    // Most emitters stand idle between effects: nothing to age and nothing to emit until the
+    // next Play, and the scene need not call until then.
+    if (!emitting_ && particles_.empty()) {
+        resting_ = true;
+        return;
+    }
     if (!gameObject() || !gameObject()->scene()) return;
     const float dt = gameObject()->scene()->time().deltaTime();
     const float fall = gravity * dt, life = lifetime;

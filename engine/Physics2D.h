@@ -97,7 +97,7 @@ private:
         size_t count = 0;  // more than kMost: each component is asked instead
         TriggerListener* list[kMost];
     };
-    static WorldBound BoundOf(const Listed& l);
+    static inline WorldBound BoundOf(const Listed& l);  // made in place in Step
     // Enabled, on a live object that is active in hierarchy (Collider2D::IsLive, read inline).
     static bool IsLive(const Listed& l);
 

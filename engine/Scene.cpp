@@ -194,13 +194,13 @@ void Scene::Step() {
         if (GameObject::HierarchyEpoch() != epoch) break;
         next = i + 1;
         Component* c = updateList_[i];
-        if (!c->gameObject()->destroyed_) c->Update();
+        if (!c->gameObject()->destroyed_ && !c->resting()) c->Update();
     }
     if (GameObject::HierarchyEpoch() != epoch) {
         for (size_t i = next; i < n; ++i) {
             Component* c = updateList_[i];
             GameObject* obj = c->gameObject();
-            if (!obj->destroyed_ && obj->activeInHierarchy()) c->Update();
+            if (!obj->destroyed_ && !c->resting() && obj->activeInHierarchy()) c->Update();
         }
     }
 

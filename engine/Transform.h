@@ -64,7 +64,13 @@ public:
         return world().rot;
     }
     // Cosine and sine of rotationZ, worked out with the world values (no trigonometry per call).
+    // A root's are its local ones, read without working out its world matrix (a truck's box
+    // near a trigger).
     Vec2 rotationCosSin() const {
+        if (!parent_) {
+            RefreshCosSin();
+            return {localCos_, localSin_};
+        }
         const World& w = world();
         return {w.cosRot, w.sinRot};
     }

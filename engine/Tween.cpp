@@ -314,7 +314,8 @@ void Tween::SettleHeading() {
     if (transform_ && transform_->headingSource() == this) transform_->SettleHeading();
 }
 
-void Tween::Step(float dt) {
+// Made in place in the manager's pass over every tween.
+[[gnu::always_inline]] inline void Tween::Step(float dt) {
     double step = static_cast<double>(dt) * static_cast<double>(timeScale_);
     if (!(step > 0)) step = 0;
     if (!started_) {

@@ -95,7 +95,7 @@ private:
 
     void Reset();
     void Start();
-    void Step(float dt);            // called by the manager only
+    inline void Step(float dt);     // called by the manager only
     void Apply(float loopFraction);  // writes the value for a fraction of the current loop
     void ApplyFinal();
     void Finish();                   // ends the tween and fires OnComplete

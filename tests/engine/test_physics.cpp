@@ -421,4 +421,37 @@ TEST(Physics2D, TweenedTruckEntersOnEveryPass) {
     EXPECT_EQ(entries, 4);
 }
 
+TEST(Physics2D, EveryMoverOfAFleetEntersItsOwnGateOnceWhateverTheirNumber) {
+    // A lane per truck, 3 units apart, each with its gate at x = 0, and one gate far off that no
+    // one reaches; the fleet drives right a quarter unit per step.
+    for (int trucks : {1, 3, 4, 5, 9}) {
+        SCOPED_TRACE(trucks);
+        Scene scene;
+        Physics2D physics(scene);
+        std::vector<std::string> log;
+        std::vector<GameObject*> fleet;
+        for (int k = 0; k < trucks; ++k) {
+            const std::string n = std::to_string(k);
+            Listen(MakeBox(scene, "gate" + n, {0, 3.0f * k}, {1, 1}, true), log);
+            GameObject* truck = MakeBox(scene, "truck" + n, {-3, 3.0f * k}, {1, 1}, false);
+            truck->AddComponent<Kinematic2D>();
+            fleet.push_back(truck);
+        }
+        Listen(MakeBox(scene, "far", {0, 500}, {1, 1}, true), log);
+        std::vector<std::string> want;
+        for (int k = 0; k < trucks; ++k)
+            want.push_back("gate" + std::to_string(k) + "<truck" + std::to_string(k));
+        for (int step = 0; step <= 24; ++step) {
+            const float x = -3 + 0.25f * static_cast<float>(step);
+            for (int k = 0; k < trucks; ++k)
+                fleet[static_cast<size_t>(k)]->transform().SetPosition({x, 3.0f * k});
+            log.clear();
+            physics.Step();
+            // In at x = -0.75, all at once, and never again while inside.
+            EXPECT_EQ(log, step == 9 ? want : std::vector<std::string>{}) << "at x = " << x;
+        }
+        EXPECT_EQ(physics.overlapCount(), 0);
+    }
+}
+
 }  // namespace

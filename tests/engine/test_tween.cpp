@@ -362,3 +362,25 @@ TEST(Tween, WorldAndLocalMovesOnAChild) {
     EXPECT_NEAR(child.position().y, -1, 1e-4f);
     child.SetParent(nullptr);
 }
+
+TEST(Tween, OneAxisWorldMoveUnderATurnedScaledParentKeepsTheOtherWorldAxes) {
+    // The parent turns a quarter and doubles while the child rises in the world: the child's
+    // world x and z stay where they were, whatever its local values become.
+    TweenManager m;
+    Transform parent{nullptr}, child{nullptr};
+    parent.SetPosition({5, 1, 2});
+    parent.SetLocalRotationZ(30);
+    parent.SetLocalScale({2, 2, 2});
+    child.SetParent(&parent);
+    child.SetPosition({3, 4, 6});
+    m.MoveY(child, 10, 0.5f).SetEase(Ease::Linear);
+    for (int i = 0; i < 30; ++i) {
+        m.Advance(kStep);
+        EXPECT_NEAR(child.position().x, 3, 1e-4f) << "step " << i;
+        EXPECT_NEAR(child.position().z, 6, 1e-4f) << "step " << i;
+        EXPECT_NEAR(child.position().y, 4 + 6 * static_cast<float>(i + 1) / 30, 1e-3f) << "step " << i;
+    }
+    m.Advance(kStep);
+    EXPECT_NEAR(child.position().y, 10, 1e-4f);
+    child.SetParent(nullptr);
+}

@@ -207,3 +207,25 @@ TEST(TweenPath, AHeadingReadLateIsTheOneOfTheLastStepAndSurvivesTheTweensEnd) {
     EXPECT_EQ(idle.rotationZ(), atTheEnd);
     EXPECT_NEAR(idle.rotationCosSin().x, std::cos(atTheEnd * 0.017453292519943295f), 1e-5f);
 }
+
+TEST(TweenPath, AHeadingReadLateOnAnOpenPathIsTheOneOfEveryStepToItsEnd) {
+    // The entry road: open, its last stretch facing on past the end. However seldom the late
+    // reader asks, it faces exactly as the one asked every step.
+    const std::vector<Vec3> road = {{-8, -3, 0}, {-6, -3.2f, 0}, {-2, -1, 0}, {0, 2, 0}, {1, 7, 0}};
+    PathOptions o;
+    o.orientToPath = true;
+    for (int every : {2, 13, 41}) {
+        SCOPED_TRACE(every);
+        TweenManager m;
+        Transform watched{nullptr}, late{nullptr};
+        m.Path(watched, road, 2.0f, o).SetEase(Ease::Linear);
+        m.Path(late, road, 2.0f, o).SetEase(Ease::Linear);
+        for (int i = 1; i <= 121; ++i) {
+            m.Advance(kStep);
+            const float each = watched.rotationZ();
+            if (i % every == 0 || i == 119) {
+                ASSERT_EQ(late.rotationZ(), each) << "step " << i;
+            }
+        }
+    }
+}
