@@ -97,8 +97,13 @@ void Software(benchmark::State& state, int w, int h, bool videoCard = false, boo
         for (int i = 0; i < 30; ++i) s.Step();
         s.game->spiner().time = 1e9f;
         s.game->spiner().RotateSpiner(false);
+        // The spin's own tween sets the angle at every step (its long spin barely moves), so the
+        // angle is kept here and set after each step.
         engine::Transform* spiner = s.game->spiner().spiner;
-        between = [spiner] { spiner->SetLocalRotationZ(std::fmod(spiner->localRotationZ() + 11.7f, 360.0f)); };
+        between = [spiner, angle = spiner->localRotationZ()]() mutable {
+            angle = std::fmod(angle + 11.7f, 360.0f);
+            spiner->SetLocalRotationZ(angle);
+        };
     }
     if (videoCard) {
         // The rewarded video's card over the same game, playing on for as long as the frames last.
