@@ -57,7 +57,8 @@ bool WarmHeapWithHugePages() {
     const std::uintptr_t top = reinterpret_cast<std::uintptr_t>(sbrk(0));
     const std::uintptr_t boundary = (top + kHuge - 1) & ~(kHuge - 1);
     const std::size_t size = boundary + kSpan + kSlack - top;
-    // The block comes from the heap's top, not from a mapping of its own.
+    // The block comes from the heap's top, not from a mapping of its own. The threshold goes back
+    // to glibc's first value after it; glibc no longer moves it by itself for the rest of the run.
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(size + kHuge));
     char* const block = static_cast<char*>(std::malloc(size));
     void* const held = block ? std::malloc(64) : nullptr;

@@ -13,6 +13,9 @@ namespace {
 constexpr float kRadToDeg = 57.29577951308232f;
 constexpr float kDegToRad = 0.017453292519943295f;
 
+// The linear ease: the fraction itself, held within 0 and 1.
+inline float LinearEase(float x) { return x > 0 ? (x < 1 ? x : 1.0f) : 0.0f; }
+
 }  // namespace
 
 // ---- set-up ----
@@ -197,7 +200,7 @@ void Tween::Apply(float loopFraction) {
     }
     const float x = back ? 1 - loopFraction : loopFraction;
     // Linear, the ease of every path the trucks drive, without the call.
-    float p = ease_ == Ease::Linear ? (x > 0 ? (x < 1 ? x : 1.0f) : 0.0f) : Evaluate(ease_, x);
+    float p = ease_ == Ease::Linear ? LinearEase(x) : Evaluate(ease_, x);
     if (kind_ == Kind::Path) {
         ApplyPath(p, back);
         return;
@@ -348,8 +351,7 @@ void Tween::SettleHeading() {
     if (kind_ == Kind::Path && ease_ == Ease::Linear) {
         // The trucks' case, straight to the path: what Apply does for it, without the other kinds.
         const bool back = Backward(completedLoops_);
-        const float x = back ? 1 - fraction : fraction;
-        ApplyPath(x > 0 ? (x < 1 ? x : 1.0f) : 0.0f, back);
+        ApplyPath(LinearEase(back ? 1 - fraction : fraction), back);
     } else {
         Apply(fraction);
     }

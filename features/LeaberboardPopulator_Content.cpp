@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/ContentJson.h"
+#include "engine/TextHash.h"
 #include "features/LeaberboardPopulator.h"
 
 namespace {
@@ -20,26 +21,8 @@ constexpr double kMostRank = 100000000;
 // Letters compared without their case, as the C locale folds them (ASCII only).
 char Folded(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
 
-// Eight bytes at a time, each with its case bit set: names that differ only in the case of their
-// letters hash alike (so do a few others, which SameFolded tells apart).
-uint64_t FoldedHash(std::string_view s) {
-    constexpr uint64_t kCaseBits = 0x2020202020202020ull;
-    const auto mix = [](uint64_t h, uint64_t w) {
-        h = (h ^ (w | kCaseBits)) * 0x9E3779B97F4A7C15ull;
-        return h ^ (h >> 29);
-    };
-    uint64_t h = s.size();
-    size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        uint64_t w;
-        std::memcpy(&w, s.data() + i, sizeof w);
-        h = mix(h, w);
-    }
-    uint64_t tail = 0;
-    std::memcpy(&tail, s.data() + i, s.size() - i);
-    h = mix(h, tail);
-    return h ^ (h >> 32);
-}
+// Names that differ only in the case of their letters hash alike.
+uint64_t FoldedHash(std::string_view s) { return engine::HashText(s, 0x2020202020202020ull); }
 
 bool SameFolded(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

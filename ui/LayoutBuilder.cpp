@@ -6,6 +6,7 @@
 #include "engine/InputField.h"
 #include "engine/Scene.h"
 #include "engine/ScrollRect.h"
+#include "engine/TextHash.h"
 #include "engine/Widgets.h"
 #include "content/ContentJson.h"
 
@@ -14,31 +15,7 @@ using content::Value;
 
 namespace {
 
-// Eight bytes at a time: the names are short, and many share their holder's prefix.
-uint32_t HashOf(std::string_view name) {
-    constexpr uint64_t kMix = 0xff51afd7ed558ccdull;
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
-    const auto add = [&](uint64_t word) {
-        h = (h ^ word) * kMix;
-        h ^= h >> 32;
-    };
-    size_t i = 0;
-    for (; i + 8 <= name.size(); i += 8) {
-        uint64_t word;
-        std::memcpy(&word, name.data() + i, sizeof word);
-        add(word);
-    }
-    if (i < name.size()) {
-        // The last eight bytes, overlapping the words before; a shorter name byte by byte.
-        uint64_t word = 0;
-        if (name.size() >= 8) std::memcpy(&word, name.data() + name.size() - 8, sizeof word);
-        else
-            for (; i < name.size(); ++i) word = word << 8 | static_cast<unsigned char>(name[i]);
-        add(word);
-    }
-    h *= kMix;
-    return static_cast<uint32_t>(h ^ (h >> 32));
-}
+uint32_t HashOf(std::string_view name) { return static_cast<uint32_t>(engine::HashText(name)); }
 
 }  // namespace
 

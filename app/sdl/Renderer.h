@@ -212,6 +212,8 @@ private:
         int w = 0, h = 0;        // the turned picture's
         uint64_t lastUsed = 0;
     };
+    // Lets its texture go, and its bytes from the count.
+    void DropScratch(Scratch& s);
     std::array<Scratch, 4> scratch_{};
     size_t scratchBytes_ = 0;
     // The key's picture turned into its bounding box (bw x bh), straight colours, untinted.

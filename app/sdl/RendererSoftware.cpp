@@ -448,8 +448,7 @@ SDL_Texture* Renderer::ScratchTurn(const SoftKey& k, int& w, int& h) {
     if (k.color != 0xFFFFFFFF) BakeTint(turnOut_.data(), turnOut_.size(), k.color);
     // Made big enough for the picture at any angle, so that it serves all of a turn.
     if (!slot->texture || slot->texW < bw || slot->texH < bh) {
-        if (slot->texture) SDL_DestroyTexture(slot->texture);
-        scratchBytes_ -= static_cast<size_t>(slot->texW) * slot->texH * 4;
+        DropScratch(*slot);
         const float diagonal = std::hypot(static_cast<float>(k.dw), static_cast<float>(k.dh));
         const int side = static_cast<int>(std::ceil(diagonal)) + 3;
         slot->texW = std::max(side, bw), slot->texH = std::max(side, bh);
@@ -468,6 +467,12 @@ SDL_Texture* Renderer::ScratchTurn(const SoftKey& k, int& w, int& h) {
     slot->w = w = bw, slot->h = h = bh;
     slot->lastUsed = frame_;
     return slot->texture;
+}
+
+void Renderer::DropScratch(Scratch& s) {
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    scratchBytes_ -= static_cast<size_t>(s.texW) * s.texH * 4;
+    s = Scratch{};
 }
 
 void Renderer::ForgetTurnsOf(SDL_Texture* gone) {
@@ -750,9 +755,7 @@ void Renderer::EndSoftwareFrame() {
     // Scratch turns go once their picture has not shown for a second.
     for (Scratch& s : scratch_) {
         if (s.texture && frame_ - s.lastUsed > 60) {
-            SDL_DestroyTexture(s.texture);
-            scratchBytes_ -= static_cast<size_t>(s.texW) * s.texH * 4;
-            s = Scratch{};
+            DropScratch(s);
             released_ = true;
         }
     }
@@ -787,10 +790,7 @@ void Renderer::ReleaseSoftware() {
         if (e.texture) SDL_DestroyTexture(e.texture);
     soft_.clear();
     softBytes_ = 0;
-    for (Scratch& s : scratch_)
-        if (s.texture) SDL_DestroyTexture(s.texture);
-    scratch_ = {};
-    scratchBytes_ = 0;
+    for (Scratch& s : scratch_) DropScratch(s);
     if (ground_) SDL_DestroyTexture(ground_);
     ground_ = nullptr;
     groundBytes_ = 0;

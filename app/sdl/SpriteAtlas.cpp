@@ -50,14 +50,13 @@ float SourceColumn(int w, int sw, int x) {
 // rgba holds the page from row rowOrigin and column colOrigin on (all of it when both are 0).
 void ShrinkRows(int w, int h, const uint8_t* rgba, int pitch, int sw, int sh, uint8_t* out, int outPitch,
                 int rowBegin, int rowEnd, int colBegin, int colEnd, int rowOrigin = 0, int colOrigin = 0) {
-    const float fx = static_cast<float>(w) / sw;
     // Where each column samples, the same on every row.
     struct Column {
         uint32_t x0, x1, wx;  // byte offsets of the two pixels, the second's weight in 256ths
     };
     std::vector<Column> columns(static_cast<size_t>(sw));
     for (int x = colBegin; x < colEnd; ++x) {
-        const float u = std::max(0.0f, (x + 0.5f) * fx - 0.5f);
+        const float u = SourceColumn(w, sw, x);
         const int x0 = std::min(static_cast<int>(u), w - 1), x1 = std::min(x0 + 1, w - 1);
         columns[static_cast<size_t>(x)] = {static_cast<uint32_t>(x0 - colOrigin) * 4,
                                            static_cast<uint32_t>(x1 - colOrigin) * 4,
