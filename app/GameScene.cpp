@@ -11,6 +11,7 @@
 #include "economy/Game_Manager.h"
 #include "engine/Log.h"
 #include "engine/SaveFolder.h"
+#include "engine/Thread.h"
 #include "engine/Colliders.h"
 #include "engine/Widgets.h"
 #include "features/ExtraGiftManager.h"
@@ -58,18 +59,25 @@ GameScene::GameScene(const GameConfig& config, engine::WallClock& clock)
     : config_(config), clock_(clock), scene_(config.seed) {
     // The save opens on a helper thread while the scene is made from the content: nothing reads or
     // writes it before it is bound below. A save that cannot be used is said before bad content.
-    std::future<engine::SaveFolder> opening =
-        std::async(std::launch::async, [this] {
+    std::promise<engine::SaveFolder> opened;
+    std::future<engine::SaveFolder> opening = opened.get_future();
+    engine::Thread opener([this, &opened] {
+        try {
             engine::SaveFolder save = engine::SaveFolder::Open(config_.dataDir, clock_);
             save.secure->OpenAll();
-            return save;
-        });
+            opened.set_value(std::move(save));
+        } catch (...) {
+            opened.set_exception(std::current_exception());
+        }
+    });
     try {
         MakeScene();
     } catch (...) {
+        opener.join();
         TakeSave(opening);
         throw;
     }
+    opener.join();
     TakeSave(opening);
 }
 

@@ -12,7 +12,7 @@ ReadAhead::ReadAhead(std::vector<std::string> paths)
       states_(paths_.size(), State::Waiting),
       back_(paths_.size()) {
     try {
-        helper_ = std::thread([this] { Work(); });
+        helper_ = engine::Thread([this] { Work(); });
     } catch (const std::system_error&) {  // no helper: every reader reads its own file
         stop_ = true;
     }

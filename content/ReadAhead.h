@@ -8,10 +8,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "content/ContentJson.h"
+#include "engine/Thread.h"
 
 namespace content {
 
@@ -45,7 +45,7 @@ private:
     size_t front_ = 0;    // no file before this one is still Waiting
     size_t back_ = 0;     // nor any from this one on
     bool stop_ = false;   // the caller is gone: the rest are not read
-    std::thread helper_;
+    engine::Thread helper_;
 };
 
 }  // namespace content

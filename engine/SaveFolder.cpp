@@ -14,11 +14,11 @@
 #include <memory>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "engine/Log.h"
 #include "engine/SyncedFile.h"
+#include "engine/Thread.h"
 
 namespace fs = std::filesystem;
 
@@ -195,10 +195,10 @@ std::string MakeBackup(const std::string& dataDir, const CopySettings& copySetti
         bool keyWritten = false;
         auto writeKey = [&] { keyWritten = WriteSynced(partial / kKey, key, 0600, &keyError); };
         auto syncFolder = [&] { SyncFolder(partial); };
-        std::thread keyWrite, folderSync;
+        Thread keyWrite, folderSync;
         try {
-            keyWrite = std::thread(writeKey);
-            folderSync = std::thread(syncFolder);
+            keyWrite = Thread(writeKey);
+            folderSync = Thread(syncFolder);
         } catch (const std::system_error&) {  // no thread to be had: one after the other
         }
         ok = copySettings((partial / kDb).string(), error);

@@ -11,11 +11,11 @@
 #include <map>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 #include <variant>
 
 #include "engine/Log.h"
 #include "engine/SyncedFile.h"
+#include "engine/Thread.h"
 
 namespace fs = std::filesystem;
 
@@ -131,7 +131,7 @@ struct SettingsStore::Impl {
     int lastCode = SQLITE_OK;
     int lastErrno = 0;
     // Work running on its own thread (RunAside), and what follows it.
-    std::thread aside;
+    Thread aside;
     std::function<void()> asideDone;
 
     ~Impl() { Close(); }
@@ -505,7 +505,7 @@ std::vector<std::string> SettingsStore::RawKeys() const {
 void SettingsStore::RunAside(std::function<void()> work, std::function<void()> done) {
     impl_->FinishAside();
     impl_->asideDone = std::move(done);
-    impl_->aside = std::thread([work = std::move(work)] {
+    impl_->aside = Thread([work = std::move(work)] {
         insideAside = true;
         work();
     });
