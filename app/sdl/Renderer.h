@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -214,16 +215,37 @@ private:
     };
     // Lets its texture go, and its bytes from the count.
     void DropScratch(Scratch& s);
+    // Whether an interface picture turns from frame to frame: shown in the last frame, at none of
+    // the angles it shows at now (noted for the next frame).
+    bool TurningOnScreen(const SoftKey& k);
+    std::unordered_set<SoftKey, SoftKeyHash> shownNow_, shownLast_, sourcesNow_, sourcesLast_;
+    // A small picture turned into a scratch of its own for this frame only (its w x h corner); null
+    // when it cannot be made or every scratch is taken.
+    SDL_Texture* PassingTurn(const SoftKey& k, int& w, int& h);
+    std::vector<Scratch> passing_;
+    size_t passingUsed_ = 0;  // of passing_, in this frame
+    static constexpr size_t kPassingTurns = 64;
     std::array<Scratch, 4> scratch_{};
     size_t scratchBytes_ = 0;
     // The key's picture turned into its bounding box (bw x bh), straight colours, untinted.
     bool TurnPixels(const SoftKey& k, std::vector<uint32_t>& out, int& bw, int& bh);
     // The key's picture at its size, upright, alpha-weighted, in a clear border of one pixel.
     bool WeightedSource(const SoftKey& k, std::vector<uint32_t>& pm);
-    std::vector<uint32_t> turnMid_, turnWeighted_, turnOut_;  // the turn's buffers, kept while in use
+    std::vector<uint32_t> turnMid_, turnOut_;  // the turn's buffers, kept while in use
+    std::vector<float> turnSteps_;             // where four rows of the turn look back into the picture
     // A big picture's weighted source (see TurnPixels) and its key, with no turn and no tint.
     std::vector<uint32_t> bigSource_;
     SoftKey bigSourceKey_{};
+    // Small pictures' weighted sources, each with its key (no turn, no tint), the longest unused
+    // giving way to a new one.
+    struct TurnSlot {
+        SoftKey key{};
+        std::vector<uint32_t> pixels;
+        uint64_t lastUsed = 0;
+    };
+    std::array<TurnSlot, 32> turnSources_{};
+    // The weighted source of the key's picture, kept from turn to turn; null when it cannot be made.
+    std::vector<uint32_t>* TurnSource(const SoftKey& k);
     uint64_t turnUsed_ = 0;
     bool CopyTurned(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[4], float u0, float v0, float u1, float v1,
                     SDL_Color col);

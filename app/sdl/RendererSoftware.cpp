@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
+#include <xmmintrin.h>
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -375,6 +377,22 @@ bool Renderer::TurnedQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[
             return true;
         }
     }
+    // On the interface, a small picture that turns from frame to frame (the wheel's prizes and
+    // their labels, turning with it) is turned afresh for each frame too: its copies, one per
+    // angle and each drawn once, would crowd out those that are drawn again.
+    if (drawing_ >= 0 && !eager_ && !stillFrames_ && frame_ > 0 && TurningOnScreen(k)) {
+        auto made = soft_.find(k);
+        int w = 0, h = 0;
+        SDL_Texture* t = made == soft_.end() || !made->second.texture ? PassingTurn(k, w, h) : nullptr;
+        if (t) {
+            Flush();
+            const SDL_Rect from{0, 0, w, h};
+            const SDL_Rect dst{static_cast<int>(std::lround(cx - w * 0.5f)),
+                               static_cast<int>(std::lround(cy - h * 0.5f)), w, h};
+            SDL_RenderCopy(renderer_, t, &from, &dst);
+            return true;
+        }
+    }
     SoftEntry* e = nullptr;
     SDL_Texture* tex = TurnedCopy(k, &e);
     // No copy yet (or no room for one): the renderer's own turned copy, never the textured
@@ -469,6 +487,48 @@ SDL_Texture* Renderer::ScratchTurn(const SoftKey& k, int& w, int& h) {
     return slot->texture;
 }
 
+bool Renderer::TurningOnScreen(const SoftKey& k) {
+    SoftKey source = k;
+    source.turn = 0;
+    shownNow_.insert(k);
+    sourcesNow_.insert(source);
+    // Shown last frame, but at none of the angles it shows at now.
+    return sourcesLast_.count(source) != 0 && shownLast_.count(k) == 0;
+}
+
+SDL_Texture* Renderer::PassingTurn(const SoftKey& k, int& w, int& h) {
+    // The frame's next scratch of its own (each drawn picture keeps its pixels until the frame is
+    // done), made big enough for the picture at any angle.
+    if (passingUsed_ == passing_.size()) {
+        if (passing_.size() >= kPassingTurns) return nullptr;
+        passing_.emplace_back();
+    }
+    Scratch& slot = passing_[passingUsed_];
+    int bw = 0, bh = 0;
+    if (!TurnPixels(k, turnOut_, bw, bh)) return nullptr;
+    if (k.color != 0xFFFFFFFF) BakeTint(turnOut_.data(), turnOut_.size(), k.color);
+    if (!slot.texture || slot.texW < bw || slot.texH < bh) {
+        DropScratch(slot);
+        const int side = static_cast<int>(std::ceil(std::hypot(static_cast<float>(k.dw), static_cast<float>(k.dh)))) + 3;
+        slot.texW = std::max({side, bw, slot.texW}), slot.texH = std::max({side, bh, slot.texH});
+        slot.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, slot.texW,
+                                         slot.texH);
+        if (!slot.texture) {
+            slot = Scratch{};
+            return nullptr;
+        }
+        scratchBytes_ += static_cast<size_t>(slot.texW) * slot.texH * 4;
+        SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect rect{0, 0, bw, bh};
+    SDL_UpdateTexture(slot.texture, &rect, turnOut_.data(), bw * 4);
+    slot.key = k;
+    slot.w = w = bw, slot.h = h = bh;
+    slot.lastUsed = frame_;
+    ++passingUsed_;
+    return slot.texture;
+}
+
 void Renderer::DropScratch(Scratch& s) {
     if (s.texture) SDL_DestroyTexture(s.texture);
     scratchBytes_ -= static_cast<size_t>(s.texW) * s.texH * 4;
@@ -477,6 +537,10 @@ void Renderer::DropScratch(Scratch& s) {
 
 void Renderer::ForgetTurnsOf(SDL_Texture* gone) {
     if (bigSourceKey_.texture == gone) bigSourceKey_ = {};
+    std::erase_if(shownLast_, [gone](const SoftKey& k) { return k.texture == gone; });
+    std::erase_if(sourcesLast_, [gone](const SoftKey& k) { return k.texture == gone; });
+    for (TurnSlot& s : turnSources_)
+        if (s.key.texture == gone) s = TurnSlot{};
     for (Scratch& s : scratch_)
         if (s.texture && s.key.texture == gone) s.key = {};
 }
@@ -528,20 +592,78 @@ bool Renderer::WeightedSource(const SoftKey& k, std::vector<uint32_t>& pm) {
     return true;
 }
 
-bool Renderer::TurnPixels(const SoftKey& k, std::vector<uint32_t>& out, int& bw, int& bh) {
-    turnUsed_ = frame_;
-    // A big picture turning (a spinning wheel) keeps its upright, weighted picture from turn to
-    // turn: only the turn is made again.
-    const bool big = k.dw * k.dh > kTurnAtOncePixels;
+std::vector<uint32_t>* Renderer::TurnSource(const SoftKey& k) {
     SoftKey source = k;
     source.turn = 0, source.color = 0;
-    const int pw = k.dw + 2;
-    std::vector<uint32_t>& pm = big ? bigSource_ : turnWeighted_;
-    if (!big || !(bigSourceKey_ == source) || pm.empty()) {
-        bigSourceKey_ = {};
-        if (!WeightedSource(k, pm)) return false;
-        if (big) bigSourceKey_ = source;
+    // A big picture turning (a spinning wheel) keeps its upright, weighted picture from turn to
+    // turn: only the turn is made again. So do the small ones, which turn with it (its sectors'
+    // pictures and labels) or come round again (a truck on the road), in a few slots of their own.
+    if (k.dw * k.dh > kTurnAtOncePixels) {
+        if (!(bigSourceKey_ == source) || bigSource_.empty()) {
+            bigSourceKey_ = {};
+            if (!WeightedSource(k, bigSource_)) return nullptr;
+            bigSourceKey_ = source;
+        }
+        return &bigSource_;
     }
+    TurnSlot* slot = nullptr;
+    for (TurnSlot& s : turnSources_) {
+        if (s.key.texture && s.key == source) {
+            s.lastUsed = frame_;
+            return &s.pixels;
+        }
+        if (!slot || !s.key.texture || (slot->key.texture && s.lastUsed < slot->lastUsed)) slot = &s;
+    }
+    slot->key = {};
+    if (!WeightedSource(k, slot->pixels)) return nullptr;
+    slot->key = source;
+    slot->lastUsed = frame_;
+    return &slot->pixels;
+}
+
+namespace {
+
+// Where each pixel of four rows of the turn looks back into the picture: from each row's start,
+// one step on per pixel, the four rows side by side (each row adds its steps in the same order as
+// one row alone would, so the positions are the same to the last bit). Row r's are at r * stride.
+void StepRows(const float (&u0)[4], const float (&v0)[4], float cs, float sn, int n, int stride, float* us,
+              float* vs) {
+    __m128 u = _mm_loadu_ps(u0), v = _mm_loadu_ps(v0);
+    const __m128 du = _mm_set1_ps(cs), dv = _mm_set1_ps(sn);
+    for (int x = 0; x < n; x += 4) {
+        __m128 a0 = u, a1 = _mm_add_ps(a0, du), a2 = _mm_add_ps(a1, du), a3 = _mm_add_ps(a2, du);
+        u = _mm_add_ps(a3, du);
+        _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+        _mm_storeu_ps(us + x, a0), _mm_storeu_ps(us + stride + x, a1);
+        _mm_storeu_ps(us + 2 * stride + x, a2), _mm_storeu_ps(us + 3 * stride + x, a3);
+        __m128 b0 = v, b1 = _mm_sub_ps(b0, dv), b2 = _mm_sub_ps(b1, dv), b3 = _mm_sub_ps(b2, dv);
+        v = _mm_sub_ps(b3, dv);
+        _MM_TRANSPOSE4_PS(b0, b1, b2, b3);
+        _mm_storeu_ps(vs + x, b0), _mm_storeu_ps(vs + stride + x, b1);
+        _mm_storeu_ps(vs + 2 * stride + x, b2), _mm_storeu_ps(vs + 3 * stride + x, b3);
+    }
+}
+
+// The pixels of [a, b) whose w lies strictly between lo and hi, w stepping one way along the row.
+void Within(const float* w, float lo, float hi, int& a, int& b) {
+    if (a >= b) return;
+    if (w[a] <= w[b - 1]) {
+        a = static_cast<int>(std::partition_point(w + a, w + b, [lo](float f) { return f <= lo; }) - w);
+        b = static_cast<int>(std::partition_point(w + a, w + b, [hi](float f) { return f < hi; }) - w);
+    } else {
+        b = static_cast<int>(std::partition_point(w + a, w + b, [lo](float f) { return f > lo; }) - w);
+        a = static_cast<int>(std::partition_point(w + a, w + b, [hi](float f) { return f >= hi; }) - w);
+    }
+}
+
+}  // namespace
+
+bool Renderer::TurnPixels(const SoftKey& k, std::vector<uint32_t>& out, int& bw, int& bh) {
+    turnUsed_ = frame_;
+    const std::vector<uint32_t>* source = TurnSource(k);
+    if (!source) return false;
+    const uint32_t* pm = source->data();
+    const int pw = k.dw + 2;
 
     // Turned about its centre into its bounding box: each pixel looks back into the picture.
     const float rad = static_cast<float>(k.turn * kTurnStep) * (3.14159265f / 180.0f);
@@ -549,51 +671,111 @@ bool Renderer::TurnPixels(const SoftKey& k, std::vector<uint32_t>& out, int& bw,
     bw = static_cast<int>(std::ceil(std::abs(k.dw * cs) + std::abs(k.dh * sn))) + 2;
     bh = static_cast<int>(std::ceil(std::abs(k.dw * sn) + std::abs(k.dh * cs))) + 2;
     out.assign(static_cast<size_t>(bw) * bh, 0);
-    // Two channels at a time, weights in 256ths.
-    auto mix = [](uint32_t p, uint32_t q, uint32_t f) {
-        const uint32_t rb = ((p & 0xFF00FF) * (256 - f) + (q & 0xFF00FF) * f) >> 8 & 0xFF00FF;
-        const uint32_t ag = (((p >> 8) & 0xFF00FF) * (256 - f) + ((q >> 8) & 0xFF00FF) * f) & 0xFF00FF00;
-        return rb | ag;
-    };
     // Back to straight colours: 255 / alpha in 65536ths, looked up instead of divided.
     static const auto inverse = [] {
         std::array<uint32_t, 256> t{};
         for (uint32_t a = 1; a < 256; ++a) t[a] = (255u << 16) / a;
         return t;
     }();
-    for (int y = 0; y < bh; ++y) {
-        const float Y = y + 0.5f - bh * 0.5f;
-        float u = cs * (0.5f - bw * 0.5f) + sn * Y + k.dw * 0.5f - 0.5f;
-        float v = -sn * (0.5f - bw * 0.5f) + cs * Y + k.dh * 0.5f - 0.5f;
-        uint32_t* o = &out[static_cast<size_t>(y) * bw];
-        for (int x = 0; x < bw; ++x, u += cs, v -= sn) {
-            if (u <= -1 || v <= -1 || u >= k.dw || v >= k.dh) continue;
-            // In the bordered picture the pixel (x0, y0) is at (x0 + 1, y0 + 1).
-            const float fu = u + 1, fv = v + 1;
-            const int x0 = static_cast<int>(fu), y0 = static_cast<int>(fv);
-            const uint32_t fx = static_cast<uint32_t>((fu - x0) * 256), fy = static_cast<uint32_t>((fv - y0) * 256);
-            const uint32_t* p = &pm[static_cast<size_t>(y0) * pw + x0];
-            const uint32_t p0 = p[0], p1 = p[1], p2 = p[pw], p3 = p[pw + 1];
-            // Four clear neighbours stay clear; four opaque ones need no division by their alpha
-            // (the blend of four 255s is 255, and 255 / 255 leaves the colours as they are).
-            if ((p0 | p1 | p2 | p3) == 0) continue;
-            // Four equal opaque neighbours (inside a patch of one colour) blend to themselves.
-            if (p0 == p1 && p0 == p2 && p0 == p3 && p0 >> 24 == 255) {
-                o[x] = p0;
-                continue;
+    const int stride = (bw + 3) & ~3;
+    turnSteps_.resize(static_cast<size_t>(stride) * 8);
+    float* us = turnSteps_.data();
+    float* vs = us + 4 * stride;
+    const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi16(256), low = _mm_set1_epi32(0x00FF00FF);
+    const __m128i full = _mm_set1_epi32(255), rowStep = _mm_set1_epi32(pw | 1 << 16);
+    const __m128 one = _mm_set1_ps(1.0f), parts = _mm_set1_ps(256.0f);
+    for (int y = 0; y < bh; y += 4) {
+        float u0[4], v0[4];
+        for (int r = 0; r < 4; ++r) {
+            const int row = y + r;
+            const float Y = row + 0.5f - bh * 0.5f;
+            u0[r] = cs * (0.5f - bw * 0.5f) + sn * Y + k.dw * 0.5f - 0.5f;
+            v0[r] = -sn * (0.5f - bw * 0.5f) + cs * Y + k.dh * 0.5f - 0.5f;
+        }
+        StepRows(u0, v0, cs, sn, bw, stride, us, vs);
+        for (int r = 0; r < 4 && y + r < bh; ++r) {
+            const float* U = us + r * stride;
+            const float* V = vs + r * stride;
+            // Only the run of the row that looks into the picture at all: along a row the look-ups
+            // move one way, so it is one run, found by halving.
+            int a = 0, b = bw;
+            Within(U, -1, static_cast<float>(k.dw), a, b);
+            Within(V, -1, static_cast<float>(k.dh), a, b);
+            uint32_t* o = &out[static_cast<size_t>(y + r) * bw];
+            for (int x = a; x < b; x += 4) {
+                // Four pixels at a time. In the bordered picture the pixel (x0, y0) is at (x0 + 1,
+                // y0 + 1); the weights are in 256ths.
+                const int n = std::min(4, b - x);
+                const __m128 fu = _mm_add_ps(_mm_loadu_ps(U + x), one), fv = _mm_add_ps(_mm_loadu_ps(V + x), one);
+                const __m128i ix = _mm_cvttps_epi32(fu), iy = _mm_cvttps_epi32(fv);
+                const __m128i fx = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(fu, _mm_cvtepi32_ps(ix)), parts));
+                const __m128i fy = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(fv, _mm_cvtepi32_ps(iy)), parts));
+                // y0 * pw + x0, from the two as 16-bit halves of each lane.
+                __m128i at = _mm_madd_epi16(_mm_or_si128(iy, _mm_slli_epi32(ix, 16)), rowStep);
+                if (n < 4) {
+                    // Past the run's end, the first pixel's look-up again (its result is not kept).
+                    alignas(16) int32_t tail[4];
+                    _mm_store_si128(reinterpret_cast<__m128i*>(tail), at);
+                    for (int i = n; i < 4; ++i) tail[i] = tail[0];
+                    at = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
+                }
+                const uint64_t at01 = static_cast<uint64_t>(_mm_cvtsi128_si64(at));
+                const uint64_t at23 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(at, at)));
+                const uint32_t* q[4] = {pm + static_cast<uint32_t>(at01), pm + (at01 >> 32), pm + static_cast<uint32_t>(at23),
+                                        pm + (at23 >> 32)};
+                // Each pixel's two neighbours above (side by side in memory), then below: p0..p3
+                // of the four pixels.
+                auto pairs = [&q](ptrdiff_t down, __m128i& left, __m128i& right) {
+                    const __m128i ab = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q[0] + down)),
+                                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q[1] + down)));
+                    const __m128i cd = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q[2] + down)),
+                                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q[3] + down)));
+                    left = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(ab), _mm_castsi128_ps(cd), _MM_SHUFFLE(2, 0, 2, 0)));
+                    right = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(ab), _mm_castsi128_ps(cd), _MM_SHUFFLE(3, 1, 3, 1)));
+                };
+                __m128i p0, p1, p2, p3;
+                pairs(0, p0, p1);
+                pairs(pw, p2, p3);
+                const __m128i any = _mm_or_si128(_mm_or_si128(p0, p1), _mm_or_si128(p2, p3));
+                // Four clear neighbours stay clear.
+                if (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(any, zero))) == 0xF) continue;
+                // Two channels to a lane, each on 16 bits (blue and red, green and alpha), each
+                // pixel's weight on both halves of its lane; each mix rounded down.
+                const __m128i wx = _mm_or_si128(fx, _mm_slli_epi32(fx, 16)), wy = _mm_or_si128(fy, _mm_slli_epi32(fy, 16));
+                const __m128i vx = _mm_sub_epi16(whole, wx), vy = _mm_sub_epi16(whole, wy);
+                auto mix = [](__m128i first, __m128i second, __m128i keep, __m128i take) {
+                    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(first, keep), _mm_mullo_epi16(second, take)), 8);
+                };
+                const __m128i rb = mix(mix(_mm_and_si128(p0, low), _mm_and_si128(p1, low), vx, wx),
+                                       mix(_mm_and_si128(p2, low), _mm_and_si128(p3, low), vx, wx), vy, wy);
+                const __m128i ag = mix(mix(_mm_srli_epi16(p0, 8), _mm_srli_epi16(p1, 8), vx, wx),
+                                       mix(_mm_srli_epi16(p2, 8), _mm_srli_epi16(p3, 8), vx, wx), vy, wy);
+                const __m128i c = _mm_or_si128(rb, _mm_slli_epi16(ag, 8));
+                // Four opaque neighbours need no division by their alpha (the blend of four 255s is
+                // 255, and 255 / 255 leaves the colours as they are).
+                const __m128i all = _mm_and_si128(_mm_and_si128(p0, p1), _mm_and_si128(p2, p3));
+                const int opaque = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_srli_epi32(all, 24), full)));
+                if (opaque == 0xF && n == 4) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x), c);
+                    continue;
+                }
+                alignas(16) uint32_t mixed[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(mixed), c);
+                for (int i = 0; i < n; ++i) {
+                    const uint32_t m = mixed[i];
+                    if (opaque >> i & 1) {
+                        o[x + i] = m;
+                        continue;
+                    }
+                    const uint32_t alpha = m >> 24;
+                    if (alpha == 0) continue;
+                    const uint32_t inv = inverse[alpha];
+                    const uint32_t cr = std::min(255u, (((m >> 16) & 0xFF) * inv + 0x8000) >> 16);
+                    const uint32_t cg = std::min(255u, (((m >> 8) & 0xFF) * inv + 0x8000) >> 16);
+                    const uint32_t cb = std::min(255u, ((m & 0xFF) * inv + 0x8000) >> 16);
+                    o[x + i] = alpha << 24 | cr << 16 | cg << 8 | cb;
+                }
             }
-            const uint32_t c = mix(mix(p0, p1, fx), mix(p2, p3, fx), fy);
-            if ((p0 & p1 & p2 & p3) >> 24 == 255) {
-                o[x] = c;
-                continue;
-            }
-            const uint32_t a = c >> 24;
-            if (a == 0) continue;
-            const uint32_t inv = inverse[a];
-            const uint32_t r = std::min(255u, (((c >> 16) & 0xFF) * inv + 0x8000) >> 16);
-            const uint32_t g = std::min(255u, (((c >> 8) & 0xFF) * inv + 0x8000) >> 16);
-            const uint32_t b = std::min(255u, ((c & 0xFF) * inv + 0x8000) >> 16);
-            o[x] = a << 24 | r << 16 | g << 8 | b;
         }
     }
     return true;
@@ -749,8 +931,13 @@ void Renderer::TrimSoftCopies(size_t budget) {
 void Renderer::EndSoftwareFrame() {
     // The turn's buffers go once they have been idle for a second.
     if (frame_ - turnUsed_ > 60 && !turnMid_.empty()) {
-        for (auto* v : {&turnMid_, &turnWeighted_, &turnOut_, &bigSource_}) std::vector<uint32_t>().swap(*v);
+        for (auto* v : {&turnMid_, &turnOut_, &bigSource_}) std::vector<uint32_t>().swap(*v);
+        std::vector<float>().swap(turnSteps_);
         bigSourceKey_ = {};
+    }
+    // So do the small pictures' sources, each once it has not turned for a second.
+    for (TurnSlot& s : turnSources_) {
+        if (!s.pixels.empty() && frame_ - s.lastUsed > 60) s = TurnSlot{};
     }
     // Scratch turns go once their picture has not shown for a second.
     for (Scratch& s : scratch_) {
@@ -759,6 +946,16 @@ void Renderer::EndSoftwareFrame() {
             released_ = true;
         }
     }
+    while (!passing_.empty() && frame_ - passing_.back().lastUsed > 60) {
+        DropScratch(passing_.back());
+        passing_.pop_back();
+        released_ = true;
+    }
+    passingUsed_ = 0;
+    shownLast_.swap(shownNow_);
+    sourcesLast_.swap(sourcesNow_);
+    shownNow_.clear();
+    sourcesNow_.clear();
     ++frame_;
     builtThisFrame_ = 0;
     if (softBytes_ > SoftBudget()) TrimSoftCopies(SoftBudget() * 3 / 4);
@@ -791,6 +988,8 @@ void Renderer::ReleaseSoftware() {
     soft_.clear();
     softBytes_ = 0;
     for (Scratch& s : scratch_) DropScratch(s);
+    for (Scratch& s : passing_) DropScratch(s);
+    passing_.clear();
     if (ground_) SDL_DestroyTexture(ground_);
     ground_ = nullptr;
     groundBytes_ = 0;
