@@ -201,9 +201,10 @@ private:
     bool TurnedQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[4], float u0, float v0, float u1, float v1,
                     SDL_Color col);
     SDL_Texture* TurnedCopy(const SoftKey& k, SoftEntry** entry);
+    struct Scratch;
     // A big picture turned into a scratch texture of its own (its w x h corner), made again only
     // when its angle changes; null when it cannot be made.
-    SDL_Texture* ScratchTurn(const SoftKey& k, int& w, int& h);
+    const Scratch* ScratchTurn(const SoftKey& k);
     // What is kept of a picture from a texture that is gone (a line of text let go) goes too.
     void ForgetTurnsOf(SDL_Texture* gone);
     struct Scratch {
@@ -211,24 +212,37 @@ private:
         SDL_Texture* texture = nullptr;
         int texW = 0, texH = 0;  // the texture's size, room for the picture at any angle
         int w = 0, h = 0;        // the turned picture's
+        SDL_Rect inked{};        // the part of its w x h with anything in it
         uint64_t lastUsed = 0;
     };
+    // Its picture turned round (cx, cy).
+    void DrawScratch(const Scratch& s, float cx, float cy);
     // Lets its texture go, and its bytes from the count.
     void DropScratch(Scratch& s);
+    // Gives the scratch a texture with room for bw x bh (and for the key's picture at any angle).
+    bool MakeScratch(Scratch& s, const SoftKey& k, int bw, int bh);
     // Whether an interface picture turns from frame to frame: shown in the last frame, at none of
     // the angles it shows at now (noted for the next frame).
     bool TurningOnScreen(const SoftKey& k);
     std::unordered_set<SoftKey, SoftKeyHash> shownNow_, shownLast_, sourcesNow_, sourcesLast_;
-    // A small picture turned into a scratch of its own for this frame only (its w x h corner); null
-    // when it cannot be made or every scratch is taken.
-    SDL_Texture* PassingTurn(const SoftKey& k, int& w, int& h);
+    // A small picture turned into a scratch of its own for this frame only; null when it cannot be
+    // made or every scratch is taken.
+    const Scratch* PassingTurn(const SoftKey& k);
     std::vector<Scratch> passing_;
     size_t passingUsed_ = 0;  // of passing_, in this frame
+    std::vector<uint32_t> passingOut_;
+    SoftKey passingPlain_{};  // whose untinted turn (passingW_ x passingH_) passingOut_ holds, in this frame
+    int passingW_ = 0, passingH_ = 0;
+    SDL_Rect passingInked_{};
     static constexpr size_t kPassingTurns = 64;
     std::array<Scratch, 4> scratch_{};
     size_t scratchBytes_ = 0;
     // The key's picture turned into its bounding box (bw x bh), straight colours, untinted.
-    bool TurnPixels(const SoftKey& k, std::vector<uint32_t>& out, int& bw, int& bh);
+    // inked, when asked: the part of the box with anything in it (empty when none).
+    bool TurnPixels(const SoftKey& k, std::vector<uint32_t>& out, int& bw, int& bh, SDL_Rect* inked = nullptr);
+    static void TurnBox(const SoftKey& k, int& bw, int& bh);
+    // The same into dst (rows pitch pixels apart), every pixel of the box written.
+    bool TurnInto(const SoftKey& k, uint32_t* dst, size_t pitch, int bw, int bh, SDL_Rect* inked = nullptr);
     // The key's picture at its size, upright, alpha-weighted, in a clear border of one pixel.
     bool WeightedSource(const SoftKey& k, std::vector<uint32_t>& pm);
     std::vector<uint32_t> turnMid_, turnOut_;  // the turn's buffers, kept while in use

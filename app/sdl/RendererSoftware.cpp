@@ -366,14 +366,8 @@ bool Renderer::TurnedQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[
     // with every scratch taken in this frame, it gets its copies after all.
     if (k.dw * k.dh > kTurnAtOncePixels && !eager_ && !stillFrames_ && frame_ > 0) {
         auto made = soft_.find(k);
-        int w = 0, h = 0;
-        SDL_Texture* t = made == soft_.end() || !made->second.texture ? ScratchTurn(k, w, h) : nullptr;
-        if (t) {
-            Flush();
-            const SDL_Rect from{0, 0, w, h};
-            const SDL_Rect dst{static_cast<int>(std::lround(cx - w * 0.5f)),
-                               static_cast<int>(std::lround(cy - h * 0.5f)), w, h};
-            SDL_RenderCopy(renderer_, t, &from, &dst);
+        if (const Scratch* t = made == soft_.end() || !made->second.texture ? ScratchTurn(k) : nullptr) {
+            DrawScratch(*t, cx, cy);
             return true;
         }
     }
@@ -382,14 +376,8 @@ bool Renderer::TurnedQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[
     // angle and each drawn once, would crowd out those that are drawn again.
     if (drawing_ >= 0 && !eager_ && !stillFrames_ && frame_ > 0 && TurningOnScreen(k)) {
         auto made = soft_.find(k);
-        int w = 0, h = 0;
-        SDL_Texture* t = made == soft_.end() || !made->second.texture ? PassingTurn(k, w, h) : nullptr;
-        if (t) {
-            Flush();
-            const SDL_Rect from{0, 0, w, h};
-            const SDL_Rect dst{static_cast<int>(std::lround(cx - w * 0.5f)),
-                               static_cast<int>(std::lround(cy - h * 0.5f)), w, h};
-            SDL_RenderCopy(renderer_, t, &from, &dst);
+        if (const Scratch* t = made == soft_.end() || !made->second.texture ? PassingTurn(k) : nullptr) {
+            DrawScratch(*t, cx, cy);
             return true;
         }
     }
@@ -448,43 +436,38 @@ SDL_Texture* Renderer::TurnedCopy(const SoftKey& k, SoftEntry** entry) {
     return t;
 }
 
-SDL_Texture* Renderer::ScratchTurn(const SoftKey& k, int& w, int& h) {
+const Renderer::Scratch* Renderer::ScratchTurn(const SoftKey& k) {
     // The picture's own scratch when it has one at this angle, else the one drawn longest ago;
     // none when all of them are drawn in this frame (the picture gets copies per angle then).
     Scratch* slot = nullptr;
     for (Scratch& s : scratch_) {
         if (s.texture && s.key == k) {
             s.lastUsed = frame_;
-            w = s.w, h = s.h;
-            return s.texture;
+            return &s;
         }
         if (!slot || s.lastUsed < slot->lastUsed) slot = &s;
     }
     if (slot->texture && slot->lastUsed == frame_) return nullptr;
     int bw = 0, bh = 0;
-    if (!TurnPixels(k, turnOut_, bw, bh)) return nullptr;
-    if (k.color != 0xFFFFFFFF) BakeTint(turnOut_.data(), turnOut_.size(), k.color);
-    // Made big enough for the picture at any angle, so that it serves all of a turn.
-    if (!slot->texture || slot->texW < bw || slot->texH < bh) {
-        DropScratch(*slot);
-        const float diagonal = std::hypot(static_cast<float>(k.dw), static_cast<float>(k.dh));
-        const int side = static_cast<int>(std::ceil(diagonal)) + 3;
-        slot->texW = std::max(side, bw), slot->texH = std::max(side, bh);
-        slot->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                          slot->texW, slot->texH);
-        if (!slot->texture) {
-            slot->texW = slot->texH = 0;
-            return nullptr;
-        }
-        scratchBytes_ += static_cast<size_t>(slot->texW) * slot->texH * 4;
-        SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
-    }
+    TurnBox(k, bw, bh);
+    if (!MakeScratch(*slot, k, bw, bh)) return nullptr;
+    // Turned straight into the scratch's pixels.
+    slot->key = {};
+    void* px = nullptr;
+    int pitch = 0;
     const SDL_Rect rect{0, 0, bw, bh};
-    SDL_UpdateTexture(slot->texture, &rect, turnOut_.data(), bw * 4);
+    if (SDL_LockTexture(slot->texture, &rect, &px, &pitch) != 0) return nullptr;
+    auto* out = static_cast<uint32_t*>(px);
+    const size_t step = static_cast<size_t>(pitch) / 4;
+    const bool ok = TurnInto(k, out, step, bw, bh, &slot->inked);
+    if (ok && k.color != 0xFFFFFFFF)
+        for (int y = 0; y < bh; ++y) BakeTint(out + y * step, static_cast<size_t>(bw), k.color);
+    SDL_UnlockTexture(slot->texture);
+    if (!ok) return nullptr;
     slot->key = k;
-    slot->w = w = bw, slot->h = h = bh;
+    slot->w = bw, slot->h = bh;
     slot->lastUsed = frame_;
-    return slot->texture;
+    return slot;
 }
 
 bool Renderer::TurningOnScreen(const SoftKey& k) {
@@ -496,37 +479,66 @@ bool Renderer::TurningOnScreen(const SoftKey& k) {
     return sourcesLast_.count(source) != 0 && shownLast_.count(k) == 0;
 }
 
-SDL_Texture* Renderer::PassingTurn(const SoftKey& k, int& w, int& h) {
+void Renderer::DrawScratch(const Scratch& s, float cx, float cy) {
+    // Only the part with anything in it: the rest of the box is clear, which blends to nothing.
+    if (s.inked.w <= 0 || s.inked.h <= 0) return;
+    Flush();
+    const SDL_Rect dst{static_cast<int>(std::lround(cx - s.w * 0.5f)) + s.inked.x,
+                       static_cast<int>(std::lround(cy - s.h * 0.5f)) + s.inked.y, s.inked.w, s.inked.h};
+    SDL_RenderCopy(renderer_, s.texture, &s.inked, &dst);
+}
+
+const Renderer::Scratch* Renderer::PassingTurn(const SoftKey& k) {
     // The frame's next scratch of its own (each drawn picture keeps its pixels until the frame is
-    // done), made big enough for the picture at any angle.
+    // done).
     if (passingUsed_ == passing_.size()) {
         if (passing_.size() >= kPassingTurns) return nullptr;
         passing_.emplace_back();
     }
     Scratch& slot = passing_[passingUsed_];
-    int bw = 0, bh = 0;
-    if (!TurnPixels(k, turnOut_, bw, bh)) return nullptr;
-    if (k.color != 0xFFFFFFFF) BakeTint(turnOut_.data(), turnOut_.size(), k.color);
-    if (!slot.texture || slot.texW < bw || slot.texH < bh) {
-        DropScratch(slot);
-        const int side = static_cast<int>(std::ceil(std::hypot(static_cast<float>(k.dw), static_cast<float>(k.dh)))) + 3;
-        slot.texW = std::max({side, bw, slot.texW}), slot.texH = std::max({side, bh, slot.texH});
-        slot.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, slot.texW,
-                                         slot.texH);
-        if (!slot.texture) {
-            slot = Scratch{};
-            return nullptr;
-        }
-        scratchBytes_ += static_cast<size_t>(slot.texW) * slot.texH * 4;
-        SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
+    // A text's shadow comes just before the text, the same turn tinted: the turn is made once for
+    // both.
+    SoftKey plain = k;
+    plain.color = 0xFFFFFFFF;
+    if (!(passingPlain_ == plain)) {
+        passingPlain_ = {};
+        if (!TurnPixels(plain, passingOut_, passingW_, passingH_, &passingInked_)) return nullptr;
+        passingPlain_ = plain;
     }
+    const int bw = passingW_, bh = passingH_;
+    if (!MakeScratch(slot, k, bw, bh)) return nullptr;
+    void* px = nullptr;
+    int pitch = 0;
     const SDL_Rect rect{0, 0, bw, bh};
-    SDL_UpdateTexture(slot.texture, &rect, turnOut_.data(), bw * 4);
+    if (SDL_LockTexture(slot.texture, &rect, &px, &pitch) != 0) return nullptr;
+    for (int y = 0; y < bh; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(px) + static_cast<size_t>(y) * pitch);
+        std::memcpy(row, &passingOut_[static_cast<size_t>(y) * bw], static_cast<size_t>(bw) * 4);
+        if (k.color != 0xFFFFFFFF) BakeTint(row, static_cast<size_t>(bw), k.color);
+    }
+    SDL_UnlockTexture(slot.texture);
     slot.key = k;
-    slot.w = w = bw, slot.h = h = bh;
+    slot.w = bw, slot.h = bh;
+    slot.inked = passingInked_;
     slot.lastUsed = frame_;
     ++passingUsed_;
-    return slot.texture;
+    return &slot;
+}
+
+bool Renderer::MakeScratch(Scratch& s, const SoftKey& k, int bw, int bh) {
+    if (s.texture && s.texW >= bw && s.texH >= bh) return true;
+    // Made big enough for the picture at any angle, so that it serves all of a turn.
+    DropScratch(s);
+    const int side = static_cast<int>(std::ceil(std::hypot(static_cast<float>(k.dw), static_cast<float>(k.dh)))) + 3;
+    s.texW = std::max(side, bw), s.texH = std::max(side, bh);
+    s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s.texW, s.texH);
+    if (!s.texture) {
+        s = Scratch{};
+        return false;
+    }
+    scratchBytes_ += static_cast<size_t>(s.texW) * s.texH * 4;
+    SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 void Renderer::DropScratch(Scratch& s) {
@@ -537,6 +549,7 @@ void Renderer::DropScratch(Scratch& s) {
 
 void Renderer::ForgetTurnsOf(SDL_Texture* gone) {
     if (bigSourceKey_.texture == gone) bigSourceKey_ = {};
+    if (passingPlain_.texture == gone) passingPlain_ = {};
     std::erase_if(shownLast_, [gone](const SoftKey& k) { return k.texture == gone; });
     std::erase_if(sourcesLast_, [gone](const SoftKey& k) { return k.texture == gone; });
     for (TurnSlot& s : turnSources_)
@@ -644,21 +657,48 @@ void StepRows(const float (&u0)[4], const float (&v0)[4], float cs, float sn, in
     }
 }
 
+// The first pixel of [a, b) past the ones that hold to keep (which come first), looked for from
+// where the steps say it is and walked to from there.
+template <typename Keep>
+int Boundary(const float* w, int a, int b, float at, Keep keep) {
+    int x = a;
+    if (b - a > 1 && w[b - 1] != w[a]) {
+        const float guess = a + (at - w[a]) * static_cast<float>(b - 1 - a) / (w[b - 1] - w[a]);
+        x = static_cast<int>(std::clamp(guess, static_cast<float>(a), static_cast<float>(b)));
+    }
+    while (x > a && !keep(w[x - 1])) --x;
+    while (x < b && keep(w[x])) ++x;
+    return x;
+}
+
 // The pixels of [a, b) whose w lies strictly between lo and hi, w stepping one way along the row.
 void Within(const float* w, float lo, float hi, int& a, int& b) {
     if (a >= b) return;
     if (w[a] <= w[b - 1]) {
-        a = static_cast<int>(std::partition_point(w + a, w + b, [lo](float f) { return f <= lo; }) - w);
-        b = static_cast<int>(std::partition_point(w + a, w + b, [hi](float f) { return f < hi; }) - w);
+        a = Boundary(w, a, b, lo, [lo](float f) { return f <= lo; });
+        b = Boundary(w, a, b, hi, [hi](float f) { return f < hi; });
     } else {
-        b = static_cast<int>(std::partition_point(w + a, w + b, [lo](float f) { return f > lo; }) - w);
-        a = static_cast<int>(std::partition_point(w + a, w + b, [hi](float f) { return f >= hi; }) - w);
+        b = Boundary(w, a, b, lo, [lo](float f) { return f > lo; });
+        a = Boundary(w, a, b, hi, [hi](float f) { return f >= hi; });
     }
 }
 
 }  // namespace
 
-bool Renderer::TurnPixels(const SoftKey& k, std::vector<uint32_t>& out, int& bw, int& bh) {
+void Renderer::TurnBox(const SoftKey& k, int& bw, int& bh) {
+    const float rad = static_cast<float>(k.turn * kTurnStep) * (3.14159265f / 180.0f);
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    bw = static_cast<int>(std::ceil(std::abs(k.dw * cs) + std::abs(k.dh * sn))) + 2;
+    bh = static_cast<int>(std::ceil(std::abs(k.dw * sn) + std::abs(k.dh * cs))) + 2;
+}
+
+bool Renderer::TurnPixels(const SoftKey& k, std::vector<uint32_t>& out, int& bw, int& bh, SDL_Rect* inked) {
+    TurnBox(k, bw, bh);
+    out.resize(static_cast<size_t>(bw) * bh);
+    return TurnInto(k, out.data(), static_cast<size_t>(bw), bw, bh, inked);
+}
+
+bool Renderer::TurnInto(const SoftKey& k, uint32_t* dst, size_t pitch, int bw, int bh, SDL_Rect* inked) {
     turnUsed_ = frame_;
     const std::vector<uint32_t>* source = TurnSource(k);
     if (!source) return false;
@@ -668,9 +708,6 @@ bool Renderer::TurnPixels(const SoftKey& k, std::vector<uint32_t>& out, int& bw,
     // Turned about its centre into its bounding box: each pixel looks back into the picture.
     const float rad = static_cast<float>(k.turn * kTurnStep) * (3.14159265f / 180.0f);
     const float cs = std::cos(rad), sn = std::sin(rad);
-    bw = static_cast<int>(std::ceil(std::abs(k.dw * cs) + std::abs(k.dh * sn))) + 2;
-    bh = static_cast<int>(std::ceil(std::abs(k.dw * sn) + std::abs(k.dh * cs))) + 2;
-    out.assign(static_cast<size_t>(bw) * bh, 0);
     // Back to straight colours: 255 / alpha in 65536ths, looked up instead of divided.
     static const auto inverse = [] {
         std::array<uint32_t, 256> t{};
@@ -683,7 +720,10 @@ bool Renderer::TurnPixels(const SoftKey& k, std::vector<uint32_t>& out, int& bw,
     float* vs = us + 4 * stride;
     const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi16(256), low = _mm_set1_epi32(0x00FF00FF);
     const __m128i full = _mm_set1_epi32(255), rowStep = _mm_set1_epi32(pw | 1 << 16);
+    const __m128i lowHalf = _mm_set1_epi32(0xFFFF), top8 = _mm_set1_epi16(255);
     const __m128 one = _mm_set1_ps(1.0f), parts = _mm_set1_ps(256.0f);
+    // The part of the box with anything in it: columns inkX0 to inkX1, rows inkY0 to inkY1.
+    int inkX0 = bw, inkX1 = 0, inkY0 = bh, inkY1 = 0;
     for (int y = 0; y < bh; y += 4) {
         float u0[4], v0[4];
         for (int r = 0; r < 4; ++r) {
@@ -701,7 +741,11 @@ bool Renderer::TurnPixels(const SoftKey& k, std::vector<uint32_t>& out, int& bw,
             int a = 0, b = bw;
             Within(U, -1, static_cast<float>(k.dw), a, b);
             Within(V, -1, static_cast<float>(k.dh), a, b);
-            uint32_t* o = &out[static_cast<size_t>(y + r) * bw];
+            // Every pixel is written: those off the run, and the clear ones on it, as clear.
+            uint32_t* o = dst + static_cast<size_t>(y + r) * pitch;
+            std::fill(o, o + a, 0u);
+            std::fill(o + std::max(a, b), o + bw, 0u);
+            int rowX0 = bw, rowX1 = 0;
             for (int x = a; x < b; x += 4) {
                 // Four pixels at a time. In the bordered picture the pixel (x0, y0) is at (x0 + 1,
                 // y0 + 1); the weights are in 256ths.
@@ -738,7 +782,11 @@ bool Renderer::TurnPixels(const SoftKey& k, std::vector<uint32_t>& out, int& bw,
                 pairs(pw, p2, p3);
                 const __m128i any = _mm_or_si128(_mm_or_si128(p0, p1), _mm_or_si128(p2, p3));
                 // Four clear neighbours stay clear.
-                if (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(any, zero))) == 0xF) continue;
+                if (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(any, zero))) == 0xF) {
+                    std::fill(o + x, o + x + n, 0u);
+                    continue;
+                }
+                rowX0 = std::min(rowX0, x), rowX1 = x + n;
                 // Two channels to a lane, each on 16 bits (blue and red, green and alpha), each
                 // pixel's weight on both halves of its lane; each mix rounded down.
                 const __m128i wx = _mm_or_si128(fx, _mm_slli_epi32(fx, 16)), wy = _mm_or_si128(fy, _mm_slli_epi32(fy, 16));
@@ -751,33 +799,47 @@ bool Renderer::TurnPixels(const SoftKey& k, std::vector<uint32_t>& out, int& bw,
                 const __m128i ag = mix(mix(_mm_srli_epi16(p0, 8), _mm_srli_epi16(p1, 8), vx, wx),
                                        mix(_mm_srli_epi16(p2, 8), _mm_srli_epi16(p3, 8), vx, wx), vy, wy);
                 const __m128i c = _mm_or_si128(rb, _mm_slli_epi16(ag, 8));
-                // Four opaque neighbours need no division by their alpha (the blend of four 255s is
-                // 255, and 255 / 255 leaves the colours as they are).
+                // Where the four neighbours are opaque, no division by the alpha is needed (the
+                // blend of four 255s is 255, and 255 / 255 leaves the colours as they are).
                 const __m128i all = _mm_and_si128(_mm_and_si128(p0, p1), _mm_and_si128(p2, p3));
-                const int opaque = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_srli_epi32(all, 24), full)));
-                if (opaque == 0xF && n == 4) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x), c);
-                    continue;
+                const __m128i opaque = _mm_cmpeq_epi32(_mm_srli_epi32(all, 24), full);
+                __m128i px = c;
+                if (_mm_movemask_ps(_mm_castsi128_ps(opaque)) != 0xF) {
+                    // The others back to straight colours: each channel times 255 / alpha (in
+                    // 65536ths, looked up, as its whole and its fraction on 16 bits each), rounded,
+                    // at most 255; the alpha as it is (a clear one has no colour left either).
+                    alignas(16) uint32_t alpha[4];
+                    _mm_store_si128(reinterpret_cast<__m128i*>(alpha), _mm_srli_epi32(c, 24));
+                    const __m128i inv = _mm_setr_epi32(static_cast<int>(inverse[alpha[0]]), static_cast<int>(inverse[alpha[1]]),
+                                                       static_cast<int>(inverse[alpha[2]]), static_cast<int>(inverse[alpha[3]]));
+                    const __m128i whole16 = _mm_srli_epi32(inv, 16), part16 = _mm_and_si128(inv, lowHalf);
+                    const __m128i ih = _mm_or_si128(whole16, _mm_slli_epi32(whole16, 16));
+                    const __m128i il = _mm_or_si128(part16, _mm_slli_epi32(part16, 16));
+                    auto straight = [&](__m128i ch) {
+                        const __m128i rounded = _mm_add_epi16(_mm_mulhi_epu16(ch, il), _mm_srli_epi16(_mm_mullo_epi16(ch, il), 15));
+                        const __m128i v = _mm_add_epi16(_mm_mullo_epi16(ch, ih), rounded);
+                        return _mm_sub_epi16(v, _mm_subs_epu16(v, top8));
+                    };
+                    const __m128i g = _mm_and_si128(straight(ag), lowHalf);
+                    const __m128i a8 = _mm_andnot_si128(lowHalf, ag);
+                    const __m128i unweighted = _mm_or_si128(straight(rb), _mm_slli_epi16(_mm_or_si128(g, a8), 8));
+                    px = _mm_or_si128(_mm_and_si128(opaque, c), _mm_andnot_si128(opaque, unweighted));
                 }
-                alignas(16) uint32_t mixed[4];
-                _mm_store_si128(reinterpret_cast<__m128i*>(mixed), c);
-                for (int i = 0; i < n; ++i) {
-                    const uint32_t m = mixed[i];
-                    if (opaque >> i & 1) {
-                        o[x + i] = m;
-                        continue;
-                    }
-                    const uint32_t alpha = m >> 24;
-                    if (alpha == 0) continue;
-                    const uint32_t inv = inverse[alpha];
-                    const uint32_t cr = std::min(255u, (((m >> 16) & 0xFF) * inv + 0x8000) >> 16);
-                    const uint32_t cg = std::min(255u, (((m >> 8) & 0xFF) * inv + 0x8000) >> 16);
-                    const uint32_t cb = std::min(255u, ((m & 0xFF) * inv + 0x8000) >> 16);
-                    o[x + i] = alpha << 24 | cr << 16 | cg << 8 | cb;
+                if (n == 4) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x), px);
+                } else {
+                    alignas(16) uint32_t done[4];
+                    _mm_store_si128(reinterpret_cast<__m128i*>(done), px);
+                    std::copy(done, done + n, o + x);
                 }
+            }
+            if (rowX0 < rowX1) {
+                inkX0 = std::min(inkX0, rowX0), inkX1 = std::max(inkX1, rowX1);
+                inkY0 = std::min(inkY0, y + r), inkY1 = y + r + 1;
             }
         }
     }
+    if (inked) *inked = inkX1 > inkX0 ? SDL_Rect{inkX0, inkY0, inkX1 - inkX0, inkY1 - inkY0} : SDL_Rect{0, 0, 0, 0};
     return true;
 }
 
@@ -931,7 +993,7 @@ void Renderer::TrimSoftCopies(size_t budget) {
 void Renderer::EndSoftwareFrame() {
     // The turn's buffers go once they have been idle for a second.
     if (frame_ - turnUsed_ > 60 && !turnMid_.empty()) {
-        for (auto* v : {&turnMid_, &turnOut_, &bigSource_}) std::vector<uint32_t>().swap(*v);
+        for (auto* v : {&turnMid_, &turnOut_, &passingOut_, &bigSource_}) std::vector<uint32_t>().swap(*v);
         std::vector<float>().swap(turnSteps_);
         bigSourceKey_ = {};
     }
@@ -952,6 +1014,7 @@ void Renderer::EndSoftwareFrame() {
         released_ = true;
     }
     passingUsed_ = 0;
+    passingPlain_ = {};
     shownLast_.swap(shownNow_);
     sourcesLast_.swap(sourcesNow_);
     shownNow_.clear();

@@ -487,3 +487,68 @@ TEST(RendererTurns, ABigPictureTurningEveryFrameLooksAsInAStillFrame) {
         EXPECT_NE(std::count(still.begin(), still.end(), still.front()), static_cast<long>(still.size()));
     }
 }
+
+// The wheel's prizes and labels turn with it, on the interface, at a new angle every frame: each
+// frame shows them as a single still frame does, pixel for pixel, and while they turn they make no
+// copies at every angle they pass.
+TEST(RendererTurns, PicturesTurningOnTheInterfaceLookAsInAStillFrameAndMakeNoCopies) {
+    struct Wheel {
+        Canvas canvas;
+        engine::Scene scene;
+        engine::GameObject* wheel = nullptr;
+        Wheel() {
+            engine::GameObject* root = CanvasRoot(scene);
+            wheel = Panel(scene, root, {540, 960}, {500, 500}, {1, 1, 1, 1});
+            wheel->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
+            wheel->GetComponent<engine::Image>()->sprite = "spin_wheel_8";
+            for (int i = 0; i < 2; ++i) {
+                Panel(scene, wheel, {90.0f + 200 * i, 290}, {90, 90}, {1, 1, 1, 1})->GetComponent<engine::Image>()->sprite =
+                    "icon_gem";
+                engine::GameObject* label = scene.CreateObject("Label", wheel);
+                auto& rt = label->AddComponent<engine::RectTransform>();
+                rt.SetAnchor({0, 0});
+                rt.pivot = {0, 0};
+                rt.anchoredPosition = {70.0f + 200 * i, 180};
+                rt.sizeDelta = {140, 70};
+                auto& text = label->AddComponent<engine::Text>();
+                text.text = "20";
+                text.fontSize = 42;
+                text.color = {0.06f, 0.09f, 0.12f, 1};
+            }
+        }
+        void Turn(float degrees) {
+            wheel->transform().SetLocalRotationZ(degrees);
+            canvas.Draw(scene);
+        }
+        std::vector<int> Pixels() {
+            std::vector<int> px;
+            for (int y = 960 - 320; y < 960 + 320; ++y)
+                for (int x = 540 - 320; x < 540 + 320; ++x) {
+                    const Pixel p = canvas.At(x, y);
+                    px.insert(px.end(), {p.r, p.g, p.b});
+                }
+            return px;
+        }
+    };
+    // Angles whose last frames pass no quarter turn (whose copies are kept, as still pictures' are).
+    for (float degrees : {133.0f, 200.0f, 311.0f}) {
+        SCOPED_TRACE(degrees);
+        Wheel turning;
+        // The renderer's very first frame makes every copy at once: the wheel comes in on the
+        // second, and turns as it does in the middle of a spin.
+        turning.wheel->SetActive(false);
+        turning.canvas.Draw(turning.scene);
+        turning.wheel->SetActive(true);
+        for (int frame = 12; frame > 6; --frame) turning.Turn(degrees - frame * 11.7f);
+        const size_t bytes = turning.canvas.renderer().softwareCacheBytes();
+        for (int frame = 6; frame > 0; --frame) turning.Turn(degrees - frame * 11.7f);
+        EXPECT_EQ(turning.canvas.renderer().softwareCacheBytes(), bytes);
+        turning.Turn(degrees);
+        Wheel still;
+        still.canvas.renderer().SetStillFrames(true);
+        still.Turn(degrees);
+        const std::vector<int> moving = turning.Pixels(), shot = still.Pixels();
+        EXPECT_TRUE(moving == shot);
+        EXPECT_NE(std::count(shot.begin(), shot.end(), shot.front()), static_cast<long>(shot.size()));
+    }
+}
