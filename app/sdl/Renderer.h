@@ -202,8 +202,8 @@ private:
                     SDL_Color col);
     SDL_Texture* TurnedCopy(const SoftKey& k, SoftEntry** entry);
     struct Scratch;
-    // A big picture turned into a scratch texture of its own (its w x h corner), made again only
-    // when its angle changes; null when it cannot be made.
+    // A big picture turned into a scratch texture of its own, made again only when its angle
+    // changes; null when it cannot be made.
     const Scratch* ScratchTurn(const SoftKey& k);
     // What is kept of a picture from a texture that is gone (a line of text let go) goes too.
     void ForgetTurnsOf(SDL_Texture* gone);
@@ -225,8 +225,9 @@ private:
     // the angles it shows at now (noted for the next frame).
     bool TurningOnScreen(const SoftKey& k);
     std::unordered_set<SoftKey, SoftKeyHash> shownNow_, shownLast_, sourcesNow_, sourcesLast_;
-    // A small picture turned into a scratch of its own for this frame only; null when it cannot be
-    // made or every scratch is taken.
+    // A small picture turned into a scratch of its own for this frame only (one turning on the
+    // interface, or one with no room for a copy); null when it cannot be made or every scratch is
+    // taken.
     const Scratch* PassingTurn(const SoftKey& k);
     std::vector<Scratch> passing_;
     size_t passingUsed_ = 0;  // of passing_, in this frame

@@ -383,9 +383,18 @@ bool Renderer::TurnedQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[
     }
     SoftEntry* e = nullptr;
     SDL_Texture* tex = TurnedCopy(k, &e);
-    // No copy yet (or no room for one): the renderer's own turned copy, never the textured
-    // triangles, which the software renderer can read past the end of a page with.
-    if (!tex) return CopyTurned(r, p, u0, v0, u1, v1, col);
+    if (!tex) {
+        // No copy yet (or no room for one): turned for this frame alone, the same pixels; else
+        // the renderer's own turned copy, never the textured triangles, which the software
+        // renderer can read past the end of a page with.
+        if (!eager_ && !stillFrames_ && frame_ > 0 && k.dw * k.dh <= kTurnAtOncePixels) {
+            if (const Scratch* t = PassingTurn(k)) {
+                DrawScratch(*t, cx, cy);
+                return true;
+            }
+        }
+        return CopyTurned(r, p, u0, v0, u1, v1, col);
+    }
     Flush();
     const SDL_Rect dst{static_cast<int>(std::lround(cx - e->w * 0.5f)), static_cast<int>(std::lround(cy - e->h * 0.5f)), e->w,
                        e->h};
@@ -511,11 +520,15 @@ const Renderer::Scratch* Renderer::PassingTurn(const SoftKey& k) {
     int pitch = 0;
     const SDL_Rect rect{0, 0, bw, bh};
     if (SDL_LockTexture(slot.texture, &rect, &px, &pitch) != 0) return nullptr;
-    for (int y = 0; y < bh; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(px) + static_cast<size_t>(y) * pitch);
-        std::memcpy(row, &passingOut_[static_cast<size_t>(y) * bw], static_cast<size_t>(bw) * 4);
-        if (k.color != 0xFFFFFFFF) BakeTint(row, static_cast<size_t>(bw), k.color);
+    const uint32_t* from = passingOut_.data();
+    if (k.color != 0xFFFFFFFF) {
+        turnOut_.assign(passingOut_.begin(), passingOut_.end());
+        BakeTint(turnOut_.data(), turnOut_.size(), k.color);
+        from = turnOut_.data();
     }
+    for (int y = 0; y < bh; ++y)
+        std::memcpy(static_cast<uint8_t*>(px) + static_cast<size_t>(y) * pitch, from + static_cast<size_t>(y) * bw,
+                    static_cast<size_t>(bw) * 4);
     SDL_UnlockTexture(slot.texture);
     slot.key = k;
     slot.w = bw, slot.h = bh;
@@ -683,6 +696,87 @@ void Within(const float* w, float lo, float hi, int& a, int& b) {
     }
 }
 
+// Back to straight colours: 255 / alpha in 65536ths, looked up instead of divided.
+const std::array<uint32_t, 256>& Inverses() {
+    static const auto inverse = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t a = 1; a < 256; ++a) t[a] = (255u << 16) / a;
+        return t;
+    }();
+    return inverse;
+}
+
+__m128i Two(const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+
+// Lanes 0 and 2 (Pick<0>) or 1 and 3 (Pick<1>) of a, then the same of b.
+template <int Odd>
+__m128i Pick(__m128i a, __m128i b) {
+    return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b),
+                                           Odd ? _MM_SHUFFLE(3, 1, 3, 1) : _MM_SHUFFLE(2, 0, 2, 0)));
+}
+
+// first and second mixed, on 16-bit lanes: first * keep + second * take, in 256ths, rounded down.
+__m128i Mix(__m128i first, __m128i second, __m128i keep, __m128i take) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(first, keep), _mm_mullo_epi16(second, take)), 8);
+}
+
+// Four pixels of a turn, looked up in the bordered, alpha-weighted picture pm (pw wide): at holds
+// each pixel's top-left neighbour, fx and fy how far on it lies towards the next ones (in 256ths).
+// Each is its four neighbours mixed across, then down, rounded down each time, back in straight
+// colours. clear: every neighbour of all four is clear (so is the result).
+__m128i TurnFour(const uint32_t* pm, ptrdiff_t pw, __m128i at, __m128i fx, __m128i fy, bool& clear) {
+    const uint64_t at01 = static_cast<uint64_t>(_mm_cvtsi128_si64(at));
+    const uint64_t at23 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(at, at)));
+    const uint32_t* q0 = pm + static_cast<uint32_t>(at01);
+    const uint32_t* q1 = pm + (at01 >> 32);
+    const uint32_t* q2 = pm + static_cast<uint32_t>(at23);
+    const uint32_t* q3 = pm + (at23 >> 32);
+    // The two neighbours above each pixel lie side by side, so do the two below: p0..p3 of all four.
+    const __m128i top01 = _mm_unpacklo_epi64(Two(q0), Two(q1)), top23 = _mm_unpacklo_epi64(Two(q2), Two(q3));
+    const __m128i bottom01 = _mm_unpacklo_epi64(Two(q0 + pw), Two(q1 + pw));
+    const __m128i bottom23 = _mm_unpacklo_epi64(Two(q2 + pw), Two(q3 + pw));
+    const __m128i p0 = Pick<0>(top01, top23), p1 = Pick<1>(top01, top23);
+    const __m128i p2 = Pick<0>(bottom01, bottom23), p3 = Pick<1>(bottom01, bottom23);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i any = _mm_or_si128(_mm_or_si128(p0, p1), _mm_or_si128(p2, p3));
+    clear = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(any, zero))) == 0xF;
+    if (clear) return zero;
+    // Two channels to a lane, each on 16 bits (blue and red, green and alpha), each pixel's weight
+    // on both halves of its lane.
+    const __m128i whole = _mm_set1_epi16(256), low = _mm_set1_epi32(0x00FF00FF);
+    const __m128i wx = _mm_or_si128(fx, _mm_slli_epi32(fx, 16)), wy = _mm_or_si128(fy, _mm_slli_epi32(fy, 16));
+    const __m128i vx = _mm_sub_epi16(whole, wx), vy = _mm_sub_epi16(whole, wy);
+    const __m128i rb = Mix(Mix(_mm_and_si128(p0, low), _mm_and_si128(p1, low), vx, wx),
+                           Mix(_mm_and_si128(p2, low), _mm_and_si128(p3, low), vx, wx), vy, wy);
+    const __m128i ag = Mix(Mix(_mm_srli_epi16(p0, 8), _mm_srli_epi16(p1, 8), vx, wx),
+                           Mix(_mm_srli_epi16(p2, 8), _mm_srli_epi16(p3, 8), vx, wx), vy, wy);
+    const __m128i c = _mm_or_si128(rb, _mm_slli_epi16(ag, 8));
+    // Where the four neighbours are opaque, no division by the alpha is needed (the blend of four
+    // 255s is 255, and 255 / 255 leaves the colours as they are).
+    const __m128i all = _mm_and_si128(_mm_and_si128(p0, p1), _mm_and_si128(p2, p3));
+    const __m128i opaque = _mm_cmpeq_epi32(_mm_srli_epi32(all, 24), _mm_set1_epi32(255));
+    if (_mm_movemask_ps(_mm_castsi128_ps(opaque)) == 0xF) return c;
+    // The others: each channel times 255 / alpha (looked up in 65536ths, its whole and its fraction
+    // on 16 bits each), rounded, at most 255; the alpha as it is (a clear one has no colour left).
+    const auto& inverse = Inverses();
+    alignas(16) uint32_t alpha[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(alpha), _mm_srli_epi32(c, 24));
+    const __m128i inv = _mm_setr_epi32(static_cast<int>(inverse[alpha[0]]), static_cast<int>(inverse[alpha[1]]),
+                                       static_cast<int>(inverse[alpha[2]]), static_cast<int>(inverse[alpha[3]]));
+    const __m128i lowHalf = _mm_set1_epi32(0xFFFF), most = _mm_set1_epi16(255);
+    const __m128i wholes = _mm_srli_epi32(inv, 16), parts = _mm_and_si128(inv, lowHalf);
+    const __m128i ih = _mm_or_si128(wholes, _mm_slli_epi32(wholes, 16));
+    const __m128i il = _mm_or_si128(parts, _mm_slli_epi32(parts, 16));
+    auto straight = [&](__m128i ch) {
+        const __m128i fraction = _mm_add_epi16(_mm_mulhi_epu16(ch, il), _mm_srli_epi16(_mm_mullo_epi16(ch, il), 15));
+        const __m128i v = _mm_add_epi16(_mm_mullo_epi16(ch, ih), fraction);
+        return _mm_sub_epi16(v, _mm_subs_epu16(v, most));
+    };
+    const __m128i ga = _mm_or_si128(_mm_and_si128(straight(ag), lowHalf), _mm_andnot_si128(lowHalf, ag));
+    const __m128i unweighted = _mm_or_si128(straight(rb), _mm_slli_epi16(ga, 8));
+    return _mm_or_si128(_mm_and_si128(opaque, c), _mm_andnot_si128(opaque, unweighted));
+}
+
 }  // namespace
 
 void Renderer::TurnBox(const SoftKey& k, int& bw, int& bh) {
@@ -708,19 +802,11 @@ bool Renderer::TurnInto(const SoftKey& k, uint32_t* dst, size_t pitch, int bw, i
     // Turned about its centre into its bounding box: each pixel looks back into the picture.
     const float rad = static_cast<float>(k.turn * kTurnStep) * (3.14159265f / 180.0f);
     const float cs = std::cos(rad), sn = std::sin(rad);
-    // Back to straight colours: 255 / alpha in 65536ths, looked up instead of divided.
-    static const auto inverse = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t a = 1; a < 256; ++a) t[a] = (255u << 16) / a;
-        return t;
-    }();
     const int stride = (bw + 3) & ~3;
     turnSteps_.resize(static_cast<size_t>(stride) * 8);
     float* us = turnSteps_.data();
     float* vs = us + 4 * stride;
-    const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi16(256), low = _mm_set1_epi32(0x00FF00FF);
-    const __m128i full = _mm_set1_epi32(255), rowStep = _mm_set1_epi32(pw | 1 << 16);
-    const __m128i lowHalf = _mm_set1_epi32(0xFFFF), top8 = _mm_set1_epi16(255);
+    const __m128i rowStep = _mm_set1_epi32(pw | 1 << 16);
     const __m128 one = _mm_set1_ps(1.0f), parts = _mm_set1_ps(256.0f);
     // The part of the box with anything in it: columns inkX0 to inkX1, rows inkY0 to inkY1.
     int inkX0 = bw, inkX1 = 0, inkY0 = bh, inkY1 = 0;
@@ -737,7 +823,7 @@ bool Renderer::TurnInto(const SoftKey& k, uint32_t* dst, size_t pitch, int bw, i
             const float* U = us + r * stride;
             const float* V = vs + r * stride;
             // Only the run of the row that looks into the picture at all: along a row the look-ups
-            // move one way, so it is one run, found by halving.
+            // move one way, so it is one run.
             int a = 0, b = bw;
             Within(U, -1, static_cast<float>(k.dw), a, b);
             Within(V, -1, static_cast<float>(k.dh), a, b);
@@ -748,13 +834,13 @@ bool Renderer::TurnInto(const SoftKey& k, uint32_t* dst, size_t pitch, int bw, i
             int rowX0 = bw, rowX1 = 0;
             for (int x = a; x < b; x += 4) {
                 // Four pixels at a time. In the bordered picture the pixel (x0, y0) is at (x0 + 1,
-                // y0 + 1); the weights are in 256ths.
+                // y0 + 1); its offset there is y0 * pw + x0, from the two as 16-bit halves.
                 const int n = std::min(4, b - x);
-                const __m128 fu = _mm_add_ps(_mm_loadu_ps(U + x), one), fv = _mm_add_ps(_mm_loadu_ps(V + x), one);
+                const __m128 fu = _mm_add_ps(_mm_loadu_ps(U + x), one);
+                const __m128 fv = _mm_add_ps(_mm_loadu_ps(V + x), one);
                 const __m128i ix = _mm_cvttps_epi32(fu), iy = _mm_cvttps_epi32(fv);
                 const __m128i fx = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(fu, _mm_cvtepi32_ps(ix)), parts));
                 const __m128i fy = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(fv, _mm_cvtepi32_ps(iy)), parts));
-                // y0 * pw + x0, from the two as 16-bit halves of each lane.
                 __m128i at = _mm_madd_epi16(_mm_or_si128(iy, _mm_slli_epi32(ix, 16)), rowStep);
                 if (n < 4) {
                     // Past the run's end, the first pixel's look-up again (its result is not kept).
@@ -763,68 +849,9 @@ bool Renderer::TurnInto(const SoftKey& k, uint32_t* dst, size_t pitch, int bw, i
                     for (int i = n; i < 4; ++i) tail[i] = tail[0];
                     at = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
                 }
-                const uint64_t at01 = static_cast<uint64_t>(_mm_cvtsi128_si64(at));
-                const uint64_t at23 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(at, at)));
-                const uint32_t* q[4] = {pm + static_cast<uint32_t>(at01), pm + (at01 >> 32), pm + static_cast<uint32_t>(at23),
-                                        pm + (at23 >> 32)};
-                // Each pixel's two neighbours above (side by side in memory), then below: p0..p3
-                // of the four pixels.
-                auto pairs = [&q](ptrdiff_t down, __m128i& left, __m128i& right) {
-                    const __m128i ab = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q[0] + down)),
-                                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q[1] + down)));
-                    const __m128i cd = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q[2] + down)),
-                                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q[3] + down)));
-                    left = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(ab), _mm_castsi128_ps(cd), _MM_SHUFFLE(2, 0, 2, 0)));
-                    right = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(ab), _mm_castsi128_ps(cd), _MM_SHUFFLE(3, 1, 3, 1)));
-                };
-                __m128i p0, p1, p2, p3;
-                pairs(0, p0, p1);
-                pairs(pw, p2, p3);
-                const __m128i any = _mm_or_si128(_mm_or_si128(p0, p1), _mm_or_si128(p2, p3));
-                // Four clear neighbours stay clear.
-                if (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(any, zero))) == 0xF) {
-                    std::fill(o + x, o + x + n, 0u);
-                    continue;
-                }
-                rowX0 = std::min(rowX0, x), rowX1 = x + n;
-                // Two channels to a lane, each on 16 bits (blue and red, green and alpha), each
-                // pixel's weight on both halves of its lane; each mix rounded down.
-                const __m128i wx = _mm_or_si128(fx, _mm_slli_epi32(fx, 16)), wy = _mm_or_si128(fy, _mm_slli_epi32(fy, 16));
-                const __m128i vx = _mm_sub_epi16(whole, wx), vy = _mm_sub_epi16(whole, wy);
-                auto mix = [](__m128i first, __m128i second, __m128i keep, __m128i take) {
-                    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(first, keep), _mm_mullo_epi16(second, take)), 8);
-                };
-                const __m128i rb = mix(mix(_mm_and_si128(p0, low), _mm_and_si128(p1, low), vx, wx),
-                                       mix(_mm_and_si128(p2, low), _mm_and_si128(p3, low), vx, wx), vy, wy);
-                const __m128i ag = mix(mix(_mm_srli_epi16(p0, 8), _mm_srli_epi16(p1, 8), vx, wx),
-                                       mix(_mm_srli_epi16(p2, 8), _mm_srli_epi16(p3, 8), vx, wx), vy, wy);
-                const __m128i c = _mm_or_si128(rb, _mm_slli_epi16(ag, 8));
-                // Where the four neighbours are opaque, no division by the alpha is needed (the
-                // blend of four 255s is 255, and 255 / 255 leaves the colours as they are).
-                const __m128i all = _mm_and_si128(_mm_and_si128(p0, p1), _mm_and_si128(p2, p3));
-                const __m128i opaque = _mm_cmpeq_epi32(_mm_srli_epi32(all, 24), full);
-                __m128i px = c;
-                if (_mm_movemask_ps(_mm_castsi128_ps(opaque)) != 0xF) {
-                    // The others back to straight colours: each channel times 255 / alpha (in
-                    // 65536ths, looked up, as its whole and its fraction on 16 bits each), rounded,
-                    // at most 255; the alpha as it is (a clear one has no colour left either).
-                    alignas(16) uint32_t alpha[4];
-                    _mm_store_si128(reinterpret_cast<__m128i*>(alpha), _mm_srli_epi32(c, 24));
-                    const __m128i inv = _mm_setr_epi32(static_cast<int>(inverse[alpha[0]]), static_cast<int>(inverse[alpha[1]]),
-                                                       static_cast<int>(inverse[alpha[2]]), static_cast<int>(inverse[alpha[3]]));
-                    const __m128i whole16 = _mm_srli_epi32(inv, 16), part16 = _mm_and_si128(inv, lowHalf);
-                    const __m128i ih = _mm_or_si128(whole16, _mm_slli_epi32(whole16, 16));
-                    const __m128i il = _mm_or_si128(part16, _mm_slli_epi32(part16, 16));
-                    auto straight = [&](__m128i ch) {
-                        const __m128i rounded = _mm_add_epi16(_mm_mulhi_epu16(ch, il), _mm_srli_epi16(_mm_mullo_epi16(ch, il), 15));
-                        const __m128i v = _mm_add_epi16(_mm_mullo_epi16(ch, ih), rounded);
-                        return _mm_sub_epi16(v, _mm_subs_epu16(v, top8));
-                    };
-                    const __m128i g = _mm_and_si128(straight(ag), lowHalf);
-                    const __m128i a8 = _mm_andnot_si128(lowHalf, ag);
-                    const __m128i unweighted = _mm_or_si128(straight(rb), _mm_slli_epi16(_mm_or_si128(g, a8), 8));
-                    px = _mm_or_si128(_mm_and_si128(opaque, c), _mm_andnot_si128(opaque, unweighted));
-                }
+                bool clear = false;
+                const __m128i px = TurnFour(pm, pw, at, fx, fy, clear);
+                if (!clear) rowX0 = std::min(rowX0, x), rowX1 = x + n;
                 if (n == 4) {
                     _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x), px);
                 } else {
@@ -839,7 +866,7 @@ bool Renderer::TurnInto(const SoftKey& k, uint32_t* dst, size_t pitch, int bw, i
             }
         }
     }
-    if (inked) *inked = inkX1 > inkX0 ? SDL_Rect{inkX0, inkY0, inkX1 - inkX0, inkY1 - inkY0} : SDL_Rect{0, 0, 0, 0};
+    if (inked) *inked = inkX1 > inkX0 ? SDL_Rect{inkX0, inkY0, inkX1 - inkX0, inkY1 - inkY0} : SDL_Rect{};
     return true;
 }
 
@@ -1008,6 +1035,7 @@ void Renderer::EndSoftwareFrame() {
             released_ = true;
         }
     }
+    // The frame's own scratches go from the last, once it has not been used for a second.
     while (!passing_.empty() && frame_ - passing_.back().lastUsed > 60) {
         DropScratch(passing_.back());
         passing_.pop_back();
