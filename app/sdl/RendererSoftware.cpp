@@ -802,8 +802,9 @@ bool Renderer::TurnInto(const SoftKey& k, uint32_t* dst, size_t pitch, int bw, i
     // Turned about its centre into its bounding box: each pixel looks back into the picture.
     const float rad = static_cast<float>(k.turn * kTurnStep) * (3.14159265f / 180.0f);
     const float cs = std::cos(rad), sn = std::sin(rad);
+    // Four rows of each, and room for a last four read past the end of the last row.
     const int stride = (bw + 3) & ~3;
-    turnSteps_.resize(static_cast<size_t>(stride) * 8);
+    turnSteps_.resize(static_cast<size_t>(stride) * 8 + 4);
     float* us = turnSteps_.data();
     float* vs = us + 4 * stride;
     const __m128i rowStep = _mm_set1_epi32(pw | 1 << 16);
