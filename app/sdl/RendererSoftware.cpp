@@ -5,11 +5,14 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <emmintrin.h>
-#include <xmmintrin.h>
 #include <functional>
 #include <tuple>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -654,6 +657,7 @@ namespace {
 // one row alone would, so the positions are the same to the last bit). Row r's are at r * stride.
 void StepRows(const float (&u0)[4], const float (&v0)[4], float cs, float sn, int n, int stride, float* us,
               float* vs) {
+#if defined(__SSE2__)
     __m128 u = _mm_loadu_ps(u0), v = _mm_loadu_ps(v0);
     const __m128 du = _mm_set1_ps(cs), dv = _mm_set1_ps(sn);
     for (int x = 0; x < n; x += 4) {
@@ -668,6 +672,12 @@ void StepRows(const float (&u0)[4], const float (&v0)[4], float cs, float sn, in
         _mm_storeu_ps(vs + x, b0), _mm_storeu_ps(vs + stride + x, b1);
         _mm_storeu_ps(vs + 2 * stride + x, b2), _mm_storeu_ps(vs + 3 * stride + x, b3);
     }
+#else
+    for (int r = 0; r < 4; ++r) {
+        float u = u0[r], v = v0[r];
+        for (int x = 0; x < ((n + 3) & ~3); ++x, u += cs, v -= sn) us[r * stride + x] = u, vs[r * stride + x] = v;
+    }
+#endif
 }
 
 // The first pixel of [a, b) past the ones that hold to keep (which come first), looked for from
@@ -706,6 +716,7 @@ const std::array<uint32_t, 256>& Inverses() {
     return inverse;
 }
 
+#if defined(__SSE2__)
 __m128i Two(const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
 
 // Lanes 0 and 2 (Pick<0>) or 1 and 3 (Pick<1>) of a, then the same of b.
@@ -776,6 +787,29 @@ __m128i TurnFour(const uint32_t* pm, ptrdiff_t pw, __m128i at, __m128i fx, __m12
     const __m128i unweighted = _mm_or_si128(straight(rb), _mm_slli_epi16(ga, 8));
     return _mm_or_si128(_mm_and_si128(opaque, c), _mm_andnot_si128(opaque, unweighted));
 }
+#else
+// One pixel of a turn, as TurnFour makes four: at is its top-left neighbour in pm, fx and fy in
+// 256ths. clear: its four neighbours are clear (so is the result).
+uint32_t TurnOne(const uint32_t* pm, ptrdiff_t pw, size_t at, uint32_t fx, uint32_t fy, bool& clear) {
+    const uint32_t* p = pm + at;
+    const uint32_t p0 = p[0], p1 = p[1], p2 = p[pw], p3 = p[pw + 1];
+    clear = (p0 | p1 | p2 | p3) == 0;
+    if (clear) return 0;
+    // Two channels at a time, weights in 256ths.
+    auto mix = [](uint32_t a, uint32_t b, uint32_t f) {
+        const uint32_t rb = ((a & 0xFF00FF) * (256 - f) + (b & 0xFF00FF) * f) >> 8 & 0xFF00FF;
+        const uint32_t ag = (((a >> 8) & 0xFF00FF) * (256 - f) + ((b >> 8) & 0xFF00FF) * f) & 0xFF00FF00;
+        return rb | ag;
+    };
+    const uint32_t c = mix(mix(p0, p1, fx), mix(p2, p3, fx), fy);
+    if ((p0 & p1 & p2 & p3) >> 24 == 255) return c;
+    const uint32_t a = c >> 24, inv = Inverses()[a];
+    const uint32_t r = std::min(255u, (((c >> 16) & 0xFF) * inv + 0x8000) >> 16);
+    const uint32_t g = std::min(255u, (((c >> 8) & 0xFF) * inv + 0x8000) >> 16);
+    const uint32_t b = std::min(255u, ((c & 0xFF) * inv + 0x8000) >> 16);
+    return a == 0 ? 0 : a << 24 | r << 16 | g << 8 | b;
+}
+#endif
 
 }  // namespace
 
@@ -807,8 +841,10 @@ bool Renderer::TurnInto(const SoftKey& k, uint32_t* dst, size_t pitch, int bw, i
     turnSteps_.resize(static_cast<size_t>(stride) * 8 + 4);
     float* us = turnSteps_.data();
     float* vs = us + 4 * stride;
+#if defined(__SSE2__)
     const __m128i rowStep = _mm_set1_epi32(pw | 1 << 16);
     const __m128 one = _mm_set1_ps(1.0f), parts = _mm_set1_ps(256.0f);
+#endif
     // The part of the box with anything in it: columns inkX0 to inkX1, rows inkY0 to inkY1.
     int inkX0 = bw, inkX1 = 0, inkY0 = bh, inkY1 = 0;
     for (int y = 0; y < bh; y += 4) {
@@ -833,6 +869,7 @@ bool Renderer::TurnInto(const SoftKey& k, uint32_t* dst, size_t pitch, int bw, i
             std::fill(o, o + a, 0u);
             std::fill(o + std::max(a, b), o + bw, 0u);
             int rowX0 = bw, rowX1 = 0;
+#if defined(__SSE2__)
             for (int x = a; x < b; x += 4) {
                 // Four pixels at a time. In the bordered picture the pixel (x0, y0) is at (x0 + 1,
                 // y0 + 1); its offset there is y0 * pw + x0, from the two as 16-bit halves.
@@ -861,6 +898,17 @@ bool Renderer::TurnInto(const SoftKey& k, uint32_t* dst, size_t pitch, int bw, i
                     std::copy(done, done + n, o + x);
                 }
             }
+#else
+            for (int x = a; x < b; ++x) {
+                const float fu = U[x] + 1, fv = V[x] + 1;
+                const int x0 = static_cast<int>(fu), y0 = static_cast<int>(fv);
+                const uint32_t fx = static_cast<uint32_t>((fu - static_cast<float>(x0)) * 256.0f);
+                const uint32_t fy = static_cast<uint32_t>((fv - static_cast<float>(y0)) * 256.0f);
+                bool clear = false;
+                o[x] = TurnOne(pm, pw, static_cast<size_t>(y0) * pw + x0, fx, fy, clear);
+                if (!clear) rowX0 = std::min(rowX0, x), rowX1 = x + 1;
+            }
+#endif
             if (rowX0 < rowX1) {
                 inkX0 = std::min(inkX0, rowX0), inkX1 = std::max(inkX1, rowX1);
                 inkY0 = std::min(inkY0, y + r), inkY1 = y + r + 1;
