@@ -49,6 +49,17 @@ engine::GameObject* Panel(engine::Scene& scene, engine::GameObject* parent, engi
     return o;
 }
 
+// Red, green and blue of every pixel of the square of side 2 * half about the middle of the frame.
+std::vector<int> MiddleSquare(Canvas& canvas, int half) {
+    std::vector<int> px;
+    for (int y = 960 - half; y < 960 + half; ++y)
+        for (int x = 540 - half; x < 540 + half; ++x) {
+            const Pixel p = canvas.At(x, y);
+            px.insert(px.end(), {p.r, p.g, p.b});
+        }
+    return px;
+}
+
 }  // namespace
 
 class RendererTest : public ::testing::Test {
@@ -472,13 +483,7 @@ TEST(RendererTurns, ABigPictureTurningEveryFrameLooksAsInAStillFrame) {
         }
         t.SetLocalRotationZ(degrees);
         canvas.Draw(scene);
-        std::vector<int> px;
-        for (int y = 960 - 300; y < 960 + 300; ++y)
-            for (int x = 540 - 300; x < 540 + 300; ++x) {
-                const Pixel p = canvas.At(x, y);
-                px.insert(px.end(), {p.r, p.g, p.b});
-            }
-        return px;
+        return MiddleSquare(canvas, 300);
     };
     for (float degrees : {23.4f, 61.0f, 200.0f}) {
         SCOPED_TRACE(degrees);
@@ -520,15 +525,7 @@ TEST(RendererTurns, PicturesTurningOnTheInterfaceLookAsInAStillFrameAndMakeNoCop
             wheel->transform().SetLocalRotationZ(degrees);
             canvas.Draw(scene);
         }
-        std::vector<int> Pixels() {
-            std::vector<int> px;
-            for (int y = 960 - 320; y < 960 + 320; ++y)
-                for (int x = 540 - 320; x < 540 + 320; ++x) {
-                    const Pixel p = canvas.At(x, y);
-                    px.insert(px.end(), {p.r, p.g, p.b});
-                }
-            return px;
-        }
+        std::vector<int> Pixels() { return MiddleSquare(canvas, 320); }
     };
     // Angles whose last frames pass no quarter turn (whose copies are kept, as still pictures' are).
     for (float degrees : {133.0f, 200.0f, 311.0f}) {
