@@ -9,7 +9,10 @@
 #include <tuple>
 #include <vector>
 
-#if defined(__SSE2__)
+// The turn's vector code: SSE2 on x86-64 (every such machine has it); elsewhere the same turn
+// goes a pixel at a time.
+#if defined(__SSE2__) && defined(__x86_64__)
+#define RIGMERGE_TURN_SSE2 1
 #include <emmintrin.h>
 #include <xmmintrin.h>
 #endif
@@ -30,6 +33,8 @@ const SDL_Color kBars{16, 22, 32, 255};
 // let go; at most this many are made in one frame (a screen coming in does not stall), and all
 // of them together stay under the budget (see SoftBudget), the longest unused going first.
 constexpr uint64_t kKeepFrames = 1800;
+// The turn's buffers, kept sources and scratches go once unused for this many frames (a second).
+constexpr uint64_t kIdleFrames = 60;
 constexpr int kBuildsPerFrame = 48;
 constexpr int kTurnAtOncePixels = 160 * 160, kCopyAtOncePixels = 256 * 128;
 constexpr size_t kMinBudgetBytes = 2u << 20, kMaxBudgetBytes = 32u << 20;
@@ -363,11 +368,13 @@ bool Renderer::TurnedQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[
     }
     const SoftKey k{r.texture, src.x, src.y, src.w, src.h, static_cast<int>(std::lround(l1)),
                     static_cast<int>(std::lround(l2)), 0, 0, 0, mirrored ? -1 : 0, turn, Argb(col)};
+    // A frame of play: not drawn ahead, not a still frame, not the very first.
+    const bool live = !eager_ && !stillFrames_ && frame_ > 0;
     // A big picture in a frame of play gets no copy per angle: one that keeps turning (a spinning
     // wheel, at a new angle nearly every frame) would fill the budget with them and push out
     // everything else's. It is turned into a scratch picture of its own instead, the same pixels;
     // with every scratch taken in this frame, it gets its copies after all.
-    if (k.dw * k.dh > kTurnAtOncePixels && !eager_ && !stillFrames_ && frame_ > 0) {
+    if (k.dw * k.dh > kTurnAtOncePixels && live) {
         auto made = soft_.find(k);
         if (const Scratch* t = made == soft_.end() || !made->second.texture ? ScratchTurn(k) : nullptr) {
             DrawScratch(*t, cx, cy);
@@ -377,7 +384,7 @@ bool Renderer::TurnedQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[
     // On the interface, a small picture that turns from frame to frame (the wheel's prizes and
     // their labels, turning with it) is turned afresh for each frame too: its copies, one per
     // angle and each drawn once, would crowd out those that are drawn again.
-    if (drawing_ >= 0 && !eager_ && !stillFrames_ && frame_ > 0 && TurningOnScreen(k)) {
+    if (drawing_ >= 0 && live && TurningOnScreen(k)) {
         auto made = soft_.find(k);
         if (const Scratch* t = made == soft_.end() || !made->second.texture ? PassingTurn(k) : nullptr) {
             DrawScratch(*t, cx, cy);
@@ -390,7 +397,7 @@ bool Renderer::TurnedQuad(const SpriteAtlas::Region& r, const engine::Vec2 (&p)[
         // No copy yet (or no room for one): turned for this frame alone, the same pixels; else
         // the renderer's own turned copy, never the textured triangles, which the software
         // renderer can read past the end of a page with.
-        if (!eager_ && !stillFrames_ && frame_ > 0 && k.dw * k.dh <= kTurnAtOncePixels) {
+        if (live && k.dw * k.dh <= kTurnAtOncePixels) {
             if (const Scratch* t = PassingTurn(k)) {
                 DrawScratch(*t, cx, cy);
                 return true;
@@ -657,7 +664,7 @@ namespace {
 // one row alone would, so the positions are the same to the last bit). Row r's are at r * stride.
 void StepRows(const float (&u0)[4], const float (&v0)[4], float cs, float sn, int n, int stride, float* us,
               float* vs) {
-#if defined(__SSE2__)
+#if defined(RIGMERGE_TURN_SSE2)
     __m128 u = _mm_loadu_ps(u0), v = _mm_loadu_ps(v0);
     const __m128 du = _mm_set1_ps(cs), dv = _mm_set1_ps(sn);
     for (int x = 0; x < n; x += 4) {
@@ -716,7 +723,7 @@ const std::array<uint32_t, 256>& Inverses() {
     return inverse;
 }
 
-#if defined(__SSE2__)
+#if defined(RIGMERGE_TURN_SSE2)
 __m128i Two(const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
 
 // Lanes 0 and 2 (Pick<0>) or 1 and 3 (Pick<1>) of a, then the same of b.
@@ -841,7 +848,7 @@ bool Renderer::TurnInto(const SoftKey& k, uint32_t* dst, size_t pitch, int bw, i
     turnSteps_.resize(static_cast<size_t>(stride) * 8 + 4);
     float* us = turnSteps_.data();
     float* vs = us + 4 * stride;
-#if defined(__SSE2__)
+#if defined(RIGMERGE_TURN_SSE2)
     const __m128i rowStep = _mm_set1_epi32(pw | 1 << 16);
     const __m128 one = _mm_set1_ps(1.0f), parts = _mm_set1_ps(256.0f);
 #endif
@@ -869,7 +876,7 @@ bool Renderer::TurnInto(const SoftKey& k, uint32_t* dst, size_t pitch, int bw, i
             std::fill(o, o + a, 0u);
             std::fill(o + std::max(a, b), o + bw, 0u);
             int rowX0 = bw, rowX1 = 0;
-#if defined(__SSE2__)
+#if defined(RIGMERGE_TURN_SSE2)
             for (int x = a; x < b; x += 4) {
                 // Four pixels at a time. In the bordered picture the pixel (x0, y0) is at (x0 + 1,
                 // y0 + 1); its offset there is y0 * pw + x0, from the two as 16-bit halves.
@@ -1068,24 +1075,24 @@ void Renderer::TrimSoftCopies(size_t budget) {
 
 void Renderer::EndSoftwareFrame() {
     // The turn's buffers go once they have been idle for a second.
-    if (frame_ - turnUsed_ > 60 && !turnMid_.empty()) {
+    if (frame_ - turnUsed_ > kIdleFrames && !turnMid_.empty()) {
         for (auto* v : {&turnMid_, &turnOut_, &passingOut_, &bigSource_}) std::vector<uint32_t>().swap(*v);
         std::vector<float>().swap(turnSteps_);
         bigSourceKey_ = {};
     }
     // So do the small pictures' sources, each once it has not turned for a second.
     for (TurnSlot& s : turnSources_) {
-        if (!s.pixels.empty() && frame_ - s.lastUsed > 60) s = TurnSlot{};
+        if (!s.pixels.empty() && frame_ - s.lastUsed > kIdleFrames) s = TurnSlot{};
     }
     // Scratch turns go once their picture has not shown for a second.
     for (Scratch& s : scratch_) {
-        if (s.texture && frame_ - s.lastUsed > 60) {
+        if (s.texture && frame_ - s.lastUsed > kIdleFrames) {
             DropScratch(s);
             released_ = true;
         }
     }
     // The frame's own scratches go from the last, once it has not been used for a second.
-    while (!passing_.empty() && frame_ - passing_.back().lastUsed > 60) {
+    while (!passing_.empty() && frame_ - passing_.back().lastUsed > kIdleFrames) {
         DropScratch(passing_.back());
         passing_.pop_back();
         released_ = true;
