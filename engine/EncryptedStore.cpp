@@ -257,9 +257,10 @@ void EncryptedStore::OpenAll() {
 
 void EncryptedStore::Store(const std::string& key, bool isInt, int intValue, const std::string& text) {
     // Writing what the key already holds changes nothing: no new seal, nothing for the next commit.
-    if (const auto it = opened_.find(key); it != opened_.end() && it->second.value && it->second.value->isInt == isInt &&
-                                           (isInt ? it->second.value->intValue == intValue : it->second.value->text == text)) {
-        const std::string* raw = store_.FindRaw(key);
+    if (const auto it = opened_.find(key); it != opened_.end() && it->second.value) {
+        const auto& held = *it->second.value;
+        const bool same = held.isInt == isInt && (isInt ? held.intValue == intValue : held.text == text);
+        const std::string* raw = same ? store_.FindRaw(key) : nullptr;
         if (raw && *raw == it->second.raw) return;
     }
     // The scratch buffers keep their size between writes: a value written again allocates nothing.

@@ -248,7 +248,8 @@ bool SpriteArt::ReadRows(size_t i, int firstRow, int lastRow, int firstCol, int 
             continue;
         }
         for (size_t done = 0; done < rowBytes;) {
-            const ssize_t n = ::pread(p.source->fd, to + done, rowBytes - done, static_cast<off_t>(p.offset + at + done));
+            const off_t from = static_cast<off_t>(p.offset + at + done);
+            const ssize_t n = ::pread(p.source->fd, to + done, rowBytes - done, from);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) return false;
             done += static_cast<size_t>(n);
